@@ -1,0 +1,41 @@
+file(REMOVE_RECURSE
+  "CMakeFiles/vostrel_core.dir/console/console.cpp.o"
+  "CMakeFiles/vostrel_core.dir/console/console.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/console/cp437.cpp.o"
+  "CMakeFiles/vostrel_core.dir/console/cp437.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/console/keys.cpp.o"
+  "CMakeFiles/vostrel_core.dir/console/keys.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/console/line_input.cpp.o"
+  "CMakeFiles/vostrel_core.dir/console/line_input.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/console/number_text.cpp.o"
+  "CMakeFiles/vostrel_core.dir/console/number_text.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/console/plain_backend.cpp.o"
+  "CMakeFiles/vostrel_core.dir/console/plain_backend.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/console/screen.cpp.o"
+  "CMakeFiles/vostrel_core.dir/console/screen.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/console/scripted_backend.cpp.o"
+  "CMakeFiles/vostrel_core.dir/console/scripted_backend.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/console/terminal_backend.cpp.o"
+  "CMakeFiles/vostrel_core.dir/console/terminal_backend.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/files/byte_file.cpp.o"
+  "CMakeFiles/vostrel_core.dir/files/byte_file.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/files/command_line.cpp.o"
+  "CMakeFiles/vostrel_core.dir/files/command_line.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/files/file_failure.cpp.o"
+  "CMakeFiles/vostrel_core.dir/files/file_failure.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/files/game_directory.cpp.o"
+  "CMakeFiles/vostrel_core.dir/files/game_directory.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/files/io.cpp.o"
+  "CMakeFiles/vostrel_core.dir/files/io.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/files/safe_save.cpp.o"
+  "CMakeFiles/vostrel_core.dir/files/safe_save.cpp.o.d"
+  "CMakeFiles/vostrel_core.dir/race_names/race_names.cpp.o"
+  "CMakeFiles/vostrel_core.dir/race_names/race_names.cpp.o.d"
+  "libvostrel_core.a"
+  "libvostrel_core.pdb"
+)
+
+# Per-language clean rules from dependency scanning.
+foreach(lang CXX)
+  include(CMakeFiles/vostrel_core.dir/cmake_clean_${lang}.cmake OPTIONAL)
+endforeach()

@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libvostrel_core.a"
+)

@@ -1,0 +1,2 @@
+# Empty dependencies file for kelvard.
+# This may be replaced when dependencies are built.

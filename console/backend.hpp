@@ -1,0 +1,35 @@
+#pragma once
+// What a console shows the cell screen on and reads keys from: a terminal,
+// a script (tests), or plain lines on standard output.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "console/screen.hpp"
+
+namespace console {
+
+using Milliseconds = std::chrono::milliseconds;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    /// Shows the screen as it stands. Called before every wait for a key.
+    virtual void present(const Screen& screen) = 0;
+    /// Text as it is written, for backends that print lines instead of a screen.
+    virtual void on_byte(unsigned char /*byte*/) {}
+    virtual void on_line_end() {}
+
+    /// The next key, waiting at most `timeout` (forever when empty). Never
+    /// busy-waits. Returns nothing when the time ran out.
+    virtual std::optional<std::string> next_key(std::optional<Milliseconds> timeout) = 0;
+    virtual void beep() = 0;
+    /// Whether a person can answer "Hit any key".
+    [[nodiscard]] virtual bool has_keyboard() const = 0;
+    /// Leaves the terminal as the program found it. Safe to call twice.
+    virtual void restore() {}
+};
+
+}  // namespace console

@@ -1,0 +1,121 @@
+#include "console/console.hpp"
+
+#include <csignal>
+#include <iostream>
+
+#include "console/failure.hpp"
+#include "console/number_text.hpp"
+
+namespace console {
+
+void Console::clear_screen() { screen_.clear(); }
+
+void Console::set_colour(int foreground, int background) {
+    set_colour(foreground);
+    Colours c = screen_.colours();
+    c.background = static_cast<std::uint8_t>(background & 7);
+    screen_.set_colours(c);
+}
+
+void Console::set_colour(int foreground) {
+    Colours c = screen_.colours();
+    c.foreground = static_cast<std::uint8_t>(foreground & 15);
+    c.blink = (foreground & 16) != 0;
+    screen_.set_colours(c);
+}
+
+void Console::move_cursor(int row, int column) { screen_.move_cursor(row, column); }
+
+void Console::line_end() {
+    screen_.line_end();
+    backend_.on_line_end();
+}
+
+void Console::write_text(std::string_view text) {
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte == 10 || byte == 13) {
+            line_end();
+            continue;
+        }
+        if (screen_.cursor_column() > screen_columns) line_end();
+        screen_.put(byte);
+        backend_.on_byte(byte);
+    }
+}
+
+void Console::write_line(std::string_view text) {
+    write_text(text);
+    line_end();
+}
+
+void Console::write_number(std::int64_t n) { write_text(number_text(n) + " "); }
+
+std::string Console::take_key(std::optional<Milliseconds> timeout) {
+    if (!waiting_keys_.empty()) {
+        std::string key = std::move(waiting_keys_.front());
+        waiting_keys_.pop_front();
+        return key;
+    }
+    backend_.present(screen_);
+    return backend_.next_key(timeout).value_or("");
+}
+
+std::string Console::read_key() { return take_key(Milliseconds{0}); }
+
+std::string Console::wait_key() {
+    std::string key = take_key(std::nullopt);
+    // A backend gives up an endless wait only when no key can ever come.
+    if (key.empty()) throw Interrupted{SIGHUP};
+    return key;
+}
+
+void Console::pause_seconds(int seconds) {
+    if (!waiting_keys_.empty()) return;
+    backend_.present(screen_);
+    if (auto key = backend_.next_key(Milliseconds{seconds * 1000LL}); key && !key->empty())
+        waiting_keys_.push_back(std::move(*key));
+}
+
+void Console::beep() { backend_.beep(); }
+
+void Console::end_program() {
+    backend_.present(screen_);
+    throw ProgramEnd{0};
+}
+
+int Console::failure_stop(std::string_view message) {
+    // Plain grey on black, whatever the program had set, so it can be read.
+    set_colour(7, 0);
+    write_line(message);
+    write_text("Hit any key to return to system");
+    if (backend_.has_keyboard()) {
+        waiting_keys_.clear();
+        (void)wait_key();
+    } else {
+        backend_.present(screen_);
+    }
+    backend_.restore();
+    std::cerr << message << '\n';
+    return 1;
+}
+
+int run_program(Console& console, const std::function<void()>& body) {
+    try {
+        try {
+            body();
+            console.backend().restore();
+            return 0;
+        } catch (const ProgramEnd& end) {
+            console.backend().restore();
+            return end.exit_code;
+        } catch (const Failure& failure) {
+            return console.failure_stop(failure.what());
+        }
+    } catch (const Interrupted& interrupted) {
+        console.backend().restore();
+        return 128 + interrupted.signal_number;
+    }
+}
+
+}  // namespace console

@@ -1,0 +1,68 @@
+#pragma once
+// The console operations every program uses: colours, cursor, text,
+// numbers, keys, line entry, pauses, the bell and the end of the program.
+// Drawing goes to the cell screen; the backend shows it whenever the
+// program waits.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "console/backend.hpp"
+#include "console/screen.hpp"
+
+namespace console {
+
+class Console {
+public:
+    explicit Console(Backend& backend) : backend_(backend) {}
+
+    [[nodiscard]] const Screen& screen() const { return screen_; }
+    [[nodiscard]] Backend& backend() { return backend_; }
+
+    /// Blanks all 25 rows in the current colours; cursor to 1, 1.
+    void clear_screen();
+    /// Foreground 0-15, or 16-31 for colour - 16 blinking; background shows mod 8.
+    void set_colour(int foreground, int background);
+    /// Changes the foreground only.
+    void set_colour(int foreground);
+    void move_cursor(int row, int column);
+    [[nodiscard]] int cursor_row() const { return screen_.cursor_row(); }
+    [[nodiscard]] int cursor_column() const { return screen_.cursor_column(); }
+
+    /// Each byte to the cursor; bytes 10 and 13 are line ends; a byte past
+    /// column 80 makes a line end first.
+    void write_text(std::string_view text);
+    void write_line(std::string_view text);
+    /// number_text(n) and one blank.
+    void write_number(std::int64_t n);
+
+    /// The next key without waiting: "" when none is waiting.
+    std::string read_key();
+    /// The next key, waiting for it without using the processor. The key
+    /// loops use this where they would poll read_key until it gives a key.
+    std::string wait_key();
+    /// Line entry with echo after "? "; see line_input.cpp for its rules.
+    std::string read_line();
+    /// Returns after `seconds` or at a key, which then stays for read_key.
+    void pause_seconds(int seconds);
+    void beep();
+    /// Ends the program with exit status 0.
+    [[noreturn]] void end_program();
+
+    /// Writes the failure line and "Hit any key to return to system", waits
+    /// for a key where someone can press one, restores the terminal and
+    /// repeats the failure line on standard error. Returns the exit status.
+    int failure_stop(std::string_view message);
+
+private:
+    void line_end();
+    std::string take_key(std::optional<Milliseconds> timeout);
+
+    Backend& backend_;
+    Screen screen_;
+    std::deque<std::string> waiting_keys_;
+};
+
+}  // namespace console

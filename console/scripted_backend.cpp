@@ -1,0 +1,35 @@
+#include "console/scripted_backend.hpp"
+
+#include <algorithm>
+
+#include "console/keys.hpp"
+
+namespace console {
+
+void ScriptedBackend::add_keys(const std::vector<std::string>& keys) {
+    for (const auto& k : keys) keys_.push_back({Milliseconds{0}, k});
+}
+
+void ScriptedBackend::add_key_after(Milliseconds delay, const std::string& key) { keys_.push_back({delay, key}); }
+
+void ScriptedBackend::add_script(std::string_view script) { add_keys(parse_keys(script)); }
+
+std::optional<std::string> ScriptedBackend::next_key(std::optional<Milliseconds> timeout) {
+    if (keys_.empty()) {
+        if (!timeout) throw ScriptExhausted();
+        now_ += *timeout;
+        return std::nullopt;
+    }
+    const Milliseconds arrives = last_taken_ + keys_.front().delay;
+    if (timeout && arrives > now_ + *timeout) {
+        now_ += *timeout;
+        return std::nullopt;
+    }
+    now_ = std::max(now_, arrives);
+    last_taken_ = now_;
+    std::string key = std::move(keys_.front().text);
+    keys_.pop_front();
+    return key;
+}
+
+}  // namespace console

@@ -1,0 +1,60 @@
+#pragma once
+// Keys from a prepared script, the screen left in the model for the test to
+// read, and a clock that only moves when the program waits: tests run
+// instantly and give the same result every time.
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/backend.hpp"
+
+namespace console {
+
+/// The program asked for a key after the script ran out.
+class ScriptExhausted : public std::runtime_error {
+public:
+    ScriptExhausted() : std::runtime_error("the program waited for a key after the script ended") {}
+};
+
+class ScriptedBackend : public Backend {
+public:
+    ScriptedBackend() = default;
+    explicit ScriptedBackend(const std::vector<std::string>& keys) { add_keys(keys); }
+
+    /// Keys that arrive one after the other without delay.
+    void add_keys(const std::vector<std::string>& keys);
+    /// A key that arrives `delay` after the one before it was taken.
+    void add_key_after(Milliseconds delay, const std::string& key);
+    /// Keys written as parse_keys text: "S", "<Down><Enter>".
+    void add_script(std::string_view script);
+
+    void present(const Screen&) override { ++presents_; }
+    std::optional<std::string> next_key(std::optional<Milliseconds> timeout) override;
+    void beep() override { ++beeps_; }
+    [[nodiscard]] bool has_keyboard() const override { return keyboard_; }
+    void restore() override { ++restores_; }
+
+    void set_keyboard(bool present) { keyboard_ = present; }
+    [[nodiscard]] int beeps() const { return beeps_; }
+    [[nodiscard]] int restores() const { return restores_; }
+    [[nodiscard]] int presents() const { return presents_; }
+    [[nodiscard]] Milliseconds clock() const { return now_; }
+    [[nodiscard]] std::size_t keys_left() const { return keys_.size(); }
+
+private:
+    struct ScriptedKey {
+        Milliseconds delay;
+        std::string text;
+    };
+    std::deque<ScriptedKey> keys_;
+    Milliseconds now_{0};
+    Milliseconds last_taken_{0};
+    int beeps_ = 0;
+    int restores_ = 0;
+    int presents_ = 0;
+    bool keyboard_ = true;
+};
+
+}  // namespace console

@@ -1,0 +1,16 @@
+#pragma once
+// One wording per kind of file failure, so every failure stop reads alike:
+// "Disk full: cannot write /srv/game/CONFIG.TXT".
+
+#include <filesystem>
+#include <string_view>
+
+#include "console/failure.hpp"
+
+namespace files {
+
+/// The failure of `action` ("read", "write", "create", "open") on `path`
+/// with the system error `error_number`.
+console::Failure file_failure(int error_number, std::string_view action, const std::filesystem::path& path);
+
+}  // namespace files

@@ -1,0 +1,23 @@
+#pragma once
+// Saving without ever leaving a half-written file: the new content goes to a
+// temporary file in the same folder, is flushed to disk, and replaces the
+// old file by rename, keeping its permission bits and owner.
+
+#include <cstdint>
+#include <filesystem>
+
+#include "files/byte_file.hpp"
+
+namespace files {
+
+/// Makes `path` hold exactly `content`. A file the user may not write is
+/// refused as writing it in place would be. Throws console::Failure naming
+/// the file; the old file is then left whole.
+void replace_file(const std::filesystem::path& path, const Bytes& content);
+
+/// Writes `bytes` at 0-based `offset` of the file (created when missing):
+/// the bytes before and after are kept, a shorter file grows with zeros, no
+/// file is ever shortened.
+void patch_file(const std::filesystem::path& path, std::int64_t offset, const Bytes& bytes);
+
+}  // namespace files

@@ -1,0 +1,122 @@
+// Start-up and the key loop of the page view: page keys, arrows, Enter,
+// defaults, save and cancel.
+
+#include <optional>
+#include <utility>
+
+#include "console/failure.hpp"
+#include "console/keys.hpp"
+#include "kelvard/editor.hpp"
+
+namespace kelvard {
+
+namespace {
+
+constexpr std::string_view help_bar =
+    " <D>efaults  <Arrow keys> <Enter> <Page Up> <Page Down> <S>ave <C>ancel         ";
+
+enum class Action { page_up, page_down, line_up, line_down, edit, defaults, save, cancel };
+
+/// The key, compared as a whole text, and what it does in the page view.
+std::optional<Action> action_of(const std::string& key) {
+    namespace k = console::key;
+    static const std::pair<std::string, Action> bindings[] = {
+        {k::page_up, Action::page_up}, {k::page_down, Action::page_down}, {k::up, Action::line_up},
+        {k::down, Action::line_down},  {k::enter, Action::edit},         {"D", Action::defaults},
+        {"d", Action::defaults},       {"S", Action::save},              {"s", Action::save},
+        {"C", Action::cancel},         {"c", Action::cancel},
+    };
+    for (const auto& [text, action] : bindings) {
+        if (text == key) return action;
+    }
+    return std::nullopt;
+}
+
+void show_page(Editor& e, int page_number) {
+    e.current_page = page_number;
+    e.current_line = e.remembered_line[static_cast<std::size_t>(page_number)];
+    draw_page(e);
+}
+
+void move_line(Editor& e, int step) {
+    const int target = e.current_line + step;
+    if (target < 1 || target > e.line_count) return;
+    draw_line(e, e.current_line, false);
+    e.current_line = target;
+    e.remembered_line[static_cast<std::size_t>(e.current_page)] = target;
+    draw_line(e, e.current_line, true);
+}
+
+[[noreturn]] void save_and_end(Editor& e) {
+    auto& con = e.console;
+    save_host_config(e.config, e.directory);
+    con.move_cursor(22, 10);
+    con.set_colour(15, 12);
+    write_settings_report(e);
+    con.write_line("Data saved to disk as:  KELVARD.HST");
+    con.move_cursor(23, 10);
+    con.write_line(e.directory.text + "CONFIG.TXT file has been made");
+    con.pause_seconds(6);
+    con.set_colour(7, 0);
+    con.clear_screen();
+    con.end_program();
+}
+
+[[noreturn]] void cancel_and_end(Editor& e) {
+    auto& con = e.console;
+    con.move_cursor(23, 10);
+    con.set_colour(14, 12);
+    con.write_line(" Changes NOT saved Exiting program");
+    con.pause_seconds(3);
+    con.set_colour(7, 0);
+    con.clear_screen();
+    con.end_program();
+}
+
+}  // namespace
+
+files::GameDirectory kelvard_directory(const std::vector<std::string>& words) {
+    std::string text;
+    for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return files::GameDirectory::from_typed(text);
+}
+
+void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
+    // A directory that is not there is reported now, before the operator
+    // makes edits that could never be saved.
+    if (!directory.text.empty() && !files::find_folder(directory))
+        throw console::Failure("Path not found: the game directory " + directory.typed + " does not exist");
+
+    Editor e{con, directory, {}};
+    e.remembered_line.fill(1);
+    con.set_colour(1, 1);
+    con.clear_screen();
+    load_host_config(e.config, e.directory);
+    draw_page(e);
+    con.move_cursor(25, 1);
+    con.set_colour(14, 2);
+    con.write_text(help_bar);
+
+    for (;;) {
+        const auto action = action_of(con.wait_key());
+        if (!action) continue;
+        switch (*action) {
+            case Action::page_up: show_page(e, e.current_page > 1 ? e.current_page - 1 : page_count); break;
+            case Action::page_down: show_page(e, e.current_page < page_count ? e.current_page + 1 : 1); break;
+            case Action::line_up: move_line(e, -1); break;
+            case Action::line_down: move_line(e, +1); break;
+            case Action::edit: edit_item(e, e.current_line); break;
+            case Action::defaults:
+                reset_host_config(e.config);
+                draw_page(e);
+                break;
+            case Action::save: save_and_end(e);
+            case Action::cancel: cancel_and_end(e);
+        }
+    }
+}
+
+}  // namespace kelvard

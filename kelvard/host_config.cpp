@@ -1,0 +1,47 @@
+#include "kelvard/host_config.hpp"
+
+#include "files/byte_file.hpp"
+#include "files/safe_save.hpp"
+
+namespace kelvard {
+
+std::int32_t HostConfig::get(Word w) const {
+    const auto at = [&](int i) { return static_cast<std::uint32_t>(bytes[w.offset + static_cast<std::size_t>(i)]); };
+    if (w.type == FieldType::i32) return static_cast<std::int32_t>(at(0) | at(1) << 8 | at(2) << 16 | at(3) << 24);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(at(0) | at(1) << 8));
+}
+
+void HostConfig::set(Word w, std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    const int width = w.type == FieldType::i32 ? 4 : 2;
+    for (int i = 0; i < width; ++i) bytes[w.offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
+void load_host_config(HostConfig& config, const files::GameDirectory& directory) {
+    const auto path = files::locate_file(directory, record_file_name);
+    if (!files::is_ordinary_file(path)) return;
+    const files::Bytes bytes = files::ByteFile(path, files::WhenMissing::fail).read(1, record_size);
+    std::copy(bytes.begin(), bytes.end(), config.bytes.begin());
+}
+
+void save_host_config(const HostConfig& config, const files::GameDirectory& directory) {
+    files::patch_file(files::locate_file(directory, record_file_name), 0,
+                      files::Bytes(config.bytes.begin(), config.bytes.end()));
+}
+
+void reset_host_config(HostConfig& config) {
+    for (const Field& f : fields) {
+        switch (f.type) {
+            case FieldType::per_race:
+                for (int race = 1; race <= 11; ++race) config.set(word(f.name, race), f.defaults[static_cast<std::size_t>(race)]);
+                break;
+            case FieldType::minerals:
+                for (int m = 0; m < 4; ++m) config.set(word(f.name, m), f.defaults[static_cast<std::size_t>(m)]);
+                break;
+            default:
+                config.set(word(f.name), f.defaults[0]);
+        }
+    }
+}
+
+}  // namespace kelvard

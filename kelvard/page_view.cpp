@@ -1,0 +1,56 @@
+// The page frame: header, title, the lines of the current page and the
+// highlight bar.
+
+#include <string>
+
+#include "kelvard/editor.hpp"
+#include "kelvard/value_text.hpp"
+
+namespace kelvard {
+
+namespace {
+
+constexpr std::string_view header = "     Host 3.20b Configure Program ";
+constexpr int first_line_row = 4;
+constexpr int last_line_row = 22;
+
+}  // namespace
+
+void draw_page(Editor& e) {
+    auto& con = e.console;
+    con.set_colour(14, 1);
+    con.move_cursor(1, 20);
+    con.write_line(header);
+    con.move_cursor(3, 20);
+    const Page& p = page(e.current_page);
+    con.write_text(p.title);
+    e.line_count = p.line_count();
+    con.set_colour(7, 1);
+    for (int row = first_line_row; row <= last_line_row; ++row) {
+        con.move_cursor(row, 1);
+        con.write_text(std::string(80, ' '));
+    }
+    for (int line = 1; line <= e.line_count; ++line) draw_line(e, line, line == e.current_line);
+}
+
+void draw_line(Editor& e, int line, bool highlighted) {
+    e.console.set_colour(7, highlighted ? 12 : 1);
+    e.console.move_cursor(line + first_line_row - 1, 1);
+    render_line(e, line);
+}
+
+void render_line(Editor& e, int line) {
+    auto& con = e.console;
+    if (auto l = catalogue_line(e.current_page, line, e.directory)) {
+        con.write_text(l->label);
+        if (l->value_at_column_61 && l->label.size() < 60) con.write_text(std::string(60 - l->label.size(), ' '));
+        con.write_text(screen_value_text(l->kind, e.config.get(l->word)));
+    } else {
+        con.beep();
+    }
+    // Blanks to column 79, so a highlighted line is a bar 79 columns wide.
+    if (con.cursor_column() < 80) con.write_text(std::string(static_cast<std::size_t>(80 - con.cursor_column()), ' '));
+    con.write_line("");
+}
+
+}  // namespace kelvard

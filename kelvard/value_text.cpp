@@ -1,0 +1,38 @@
+#include "kelvard/value_text.hpp"
+
+#include "console/number_text.hpp"
+
+namespace kelvard {
+
+using console::number_text;
+
+std::string flag_text(std::int32_t value) {
+    if (value == 1) return " YES";
+    if (value == 0) return " NO";
+    return " Error!";
+}
+
+std::string tenths_percent_text(std::int32_t value, bool on_screen) {
+    const std::string number = console::tenths_number_text(value);
+    if (value >= 1 && value <= 9) return " 0" + number.substr(1) + " %";
+    return number + (on_screen ? " " : "") + " %";
+}
+
+std::string screen_value_text(ValueKind kind, std::int32_t value) {
+    // The screen writes numbers in list format: a blank after the digits.
+    const std::string listed = number_text(value) + " ";
+    switch (kind) {
+        case ValueKind::number:
+        case ValueKind::long_number: return listed;
+        case ValueKind::percent: return listed + " %";
+        case ValueKind::flag: return flag_text(value);
+        case ValueKind::ratio: return listed + (value >= 10 ? " : 1" : "  : 1");
+        case ValueKind::money: return listed + "MC";
+        case ValueKind::storms: return listed + " Storms";
+        case ValueKind::fuel: return listed + " KT";
+        case ValueKind::tenths: return tenths_percent_text(value, true);
+    }
+    return listed;
+}
+
+}  // namespace kelvard

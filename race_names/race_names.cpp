@@ -1,0 +1,69 @@
+#include "race_names/race_names.hpp"
+
+#include <algorithm>
+
+#include "files/byte_file.hpp"
+#include "files/safe_save.hpp"
+
+namespace race_names {
+
+namespace {
+
+const FormLayout* layout_of(std::int16_t form) {
+    if (form < 1 || form > 3) return nullptr;
+    return &layouts[static_cast<std::size_t>(form)];
+}
+
+std::int64_t position_of(const FormLayout& layout, int race) {
+    return layout.first_position + static_cast<std::int64_t>(race - 1) * static_cast<std::int64_t>(layout.width);
+}
+
+/// Opening creates a missing RACE.NM, empty, in the directory.
+files::ByteFile open_names(const files::GameDirectory& directory) {
+    return files::ByteFile(files::locate_file(directory, file_name), files::WhenMissing::create_empty);
+}
+
+}  // namespace
+
+std::string read_race_field(const files::GameDirectory& directory, std::int16_t race, std::int16_t form) {
+    if (race < 1 || race > race_count) return {};
+    const FormLayout* layout = layout_of(form);
+    if (layout == nullptr) return {};
+    const files::Bytes bytes = open_names(directory).read(position_of(*layout, race), layout->width);
+    std::string field;
+    for (std::uint8_t b : bytes) field += (b < 12 || b > 127) ? ' ' : static_cast<char>(b);
+    return field;
+}
+
+std::string read_race_name(const files::GameDirectory& directory, std::int16_t race, std::int16_t form) {
+    std::string field = read_race_field(directory, race, form);
+    const auto first = field.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
+std::string NameTable::field(int race, NameForm form) const {
+    const FormLayout& layout = *layout_of(static_cast<std::int16_t>(form));
+    const auto start = bytes_.begin() + (position_of(layout, race) - 1);
+    return std::string(start, start + static_cast<std::ptrdiff_t>(layout.width));
+}
+
+void NameTable::set_field(int race, NameForm form, std::string_view text) {
+    const FormLayout& layout = *layout_of(static_cast<std::int16_t>(form));
+    const auto start = bytes_.begin() + (position_of(layout, race) - 1);
+    const std::size_t copied = std::min(text.size(), layout.width);
+    std::copy_n(text.begin(), copied, start);
+    std::fill(start + static_cast<std::ptrdiff_t>(copied), start + static_cast<std::ptrdiff_t>(layout.width), ' ');
+}
+
+void load_race_names(NameTable& table, const files::GameDirectory& directory) {
+    const files::Bytes bytes = open_names(directory).read(1, file_size);
+    std::copy(bytes.begin(), bytes.end(), table.bytes().begin());
+}
+
+void save_race_names(const NameTable& table, const files::GameDirectory& directory) {
+    const auto path = files::locate_file(directory, file_name);
+    files::patch_file(path, 0, files::Bytes(table.bytes().begin(), table.bytes().end()));
+}
+
+}  // namespace race_names
