@@ -79,9 +79,9 @@ void Console::pause_seconds(int seconds) {
 
 void Console::beep() { backend_.beep(); }
 
-void Console::end_program() {
+void Console::end_program(int exit_code) {
     backend_.present(screen_);
-    throw ProgramEnd{0};
+    throw ProgramEnd{exit_code};
 }
 
 int Console::failure_stop(std::string_view message) {

@@ -48,8 +48,8 @@ public:
     /// Returns after `seconds` or at a key, which then stays for read_key.
     void pause_seconds(int seconds);
     void beep();
-    /// Ends the program with exit status 0.
-    [[noreturn]] void end_program();
+    /// Ends the program, with exit status 0 unless told otherwise.
+    [[noreturn]] void end_program(int exit_code = 0);
 
     /// Writes the failure line and "Hit any key to return to system", waits
     /// for a key where someone can press one, restores the terminal and

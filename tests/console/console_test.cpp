@@ -1,0 +1,109 @@
+// Keys, pauses, the bell, the end of a program and the failure stop.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "console/console.hpp"
+#include "console/cp437.hpp"
+#include "console/failure.hpp"
+#include "console/keys.hpp"
+#include "console/scripted_backend.hpp"
+#include "tests/support/screen_dump.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using console::Milliseconds;
+
+TEST(Keys, ReadKeyNeverWaitsAndWaitKeyTakesTheNext) {
+    console::ScriptedBackend backend;
+    backend.add_key_after(2000ms, "x");
+    console::Console con(backend);
+    EXPECT_EQ(con.read_key(), "") << "the key has not arrived yet";
+    EXPECT_EQ(backend.clock(), 0ms);
+    EXPECT_EQ(con.wait_key(), "x");
+    EXPECT_EQ(backend.clock(), 2000ms);
+}
+
+TEST(Keys, PauseEndsAtAKeyWhichStaysForReadKey) {
+    console::ScriptedBackend backend;
+    backend.add_key_after(1500ms, "q");
+    console::Console con(backend);
+    con.pause_seconds(6);
+    EXPECT_EQ(backend.clock(), 1500ms);
+    EXPECT_EQ(con.read_key(), "q");
+}
+
+TEST(Keys, PauseWithoutAKeyLastsItsTime) {
+    console::ScriptedBackend backend;
+    console::Console con(backend);
+    con.pause_seconds(3);
+    EXPECT_EQ(backend.clock(), 3000ms);
+}
+
+TEST(Keys, ScriptNamesAndKeyNames) {
+    const auto keys = console::parse_keys("a<Down><PgUp><F10><<<Enter>");
+    const std::vector<std::string> expected = {"a", std::string("\0P", 2), std::string("\0I", 2),
+                                               std::string("\0D", 2), "<", "\r"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(console::key_name(console::key::page_down), "<PgDn>");
+    EXPECT_EQ(console::key_name("\x01"), "<1>");
+    EXPECT_THROW(console::parse_keys("<Nope>"), std::invalid_argument);
+}
+
+TEST(ProgramEnd, EndProgramGivesZeroAndRestoresTheTerminal) {
+    console::ScriptedBackend backend;
+    console::Console con(backend);
+    EXPECT_EQ(console::run_program(con, [&] { con.end_program(); }), 0);
+    EXPECT_EQ(backend.restores(), 1);
+}
+
+TEST(ProgramEnd, ASignalEndsWithItsStatus) {
+    console::ScriptedBackend backend;
+    console::Console con(backend);
+    EXPECT_EQ(console::run_program(con, [] { throw console::Interrupted{SIGINT}; }), 130);
+    EXPECT_EQ(backend.restores(), 1);
+}
+
+TEST(FailureStop, NamesTheFailureWaitsForAKeyAndRepeatsItOnStandardError) {
+    console::ScriptedBackend backend;
+    backend.add_script("k");
+    console::Console con(backend);
+    con.set_colour(1, 1);
+    con.clear_screen();
+    testing::internal::CaptureStderr();
+    const int status = console::run_program(con, [] { throw console::Failure("Disk full: cannot write /g/X"); });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "Disk full: cannot write /g/X\n");
+    EXPECT_EQ(backend.keys_left(), 0u) << "the key was taken";
+    EXPECT_EQ(backend.restores(), 1);
+    const auto rows = test::screen_rows(con.screen());
+    EXPECT_EQ(rows[0], "Disk full: cannot write /g/X");
+    EXPECT_EQ(rows[1], "Hit any key to return to system");
+    EXPECT_EQ(con.screen().row_colours(1), "7/0*28 1/1*52") << "readable whatever the colours were";
+}
+
+TEST(FailureStop, WithoutAKeyboardItDoesNotWait) {
+    console::ScriptedBackend backend;
+    backend.set_keyboard(false);
+    console::Console con(backend);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(console::run_program(con, [] { throw console::Failure("Path not found"); }), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Path not found\n");
+}
+
+TEST(Glyphs, EveryByteHasAPrintableGlyphThatMapsBack) {
+    for (int b = 0; b < 256; ++b) {
+        const char32_t g = console::cp437_glyph(static_cast<unsigned char>(b));
+        EXPECT_TRUE(g >= 0x20 && g != 0x7F && !(g >= 0x80 && g < 0xA0)) << "byte " << b << " is a control character";
+        if (b != 0) {
+            EXPECT_EQ(console::cp437_byte(g), b) << b;
+        }
+    }
+    EXPECT_EQ(console::cp437_utf8(27), "\u2190");
+    EXPECT_EQ(console::cp437_utf8(0x9B), "\u00A2") << "8-bit CSI is a cent sign";
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// Drives a built program in a real terminal: a tmux session of its own
+// (private socket, no user configuration), keys typed with send-keys, the
+// screen read with capture-pane. Waits for screen states; never sleeps a
+// fixed time and hopes.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test {
+
+/// Path of a program built next to the tests: build/kelvard and so on.
+std::filesystem::path built_program(const std::string& name);
+
+class Tmux {
+public:
+    /// Starts `command` (run by sh) in `folder` on an 80 x 25 terminal.
+    Tmux(const std::string& command, const std::filesystem::path& folder, int width = 80, int height = 25);
+    ~Tmux();
+    Tmux(const Tmux&) = delete;
+    Tmux& operator=(const Tmux&) = delete;
+
+    /// Keys by tmux names ("PageDown", "Enter", "C-c") or literal text.
+    void keys(const std::vector<std::string>& names);
+    void text(const std::string& literal);
+    void resize(int width, int height);
+
+    /// The visible rows as text (UTF-8), or with colour escapes.
+    [[nodiscard]] std::vector<std::string> capture(bool with_escapes = false) const;
+    /// Waits until `ready` holds for the captured rows; false on time-out.
+    bool wait_for(const std::function<bool(const std::vector<std::string>&)>& ready,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(10), bool with_escapes = false) const;
+    /// Waits until some row contains `needle`.
+    bool wait_for_text(const std::string& needle, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    /// Waits for the program to end; its exit status.
+    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    /// Ends the tmux server, closing the terminal under the program.
+    void kill();
+    /// The shell command line that runs tmux on this session's socket.
+    [[nodiscard]] std::string tmux_command() const;
+
+private:
+    std::filesystem::path work_;
+    std::filesystem::path socket_;
+    std::filesystem::path status_file_;
+    bool alive_ = false;
+};
+
+/// Runs a shell command and returns its standard output.
+std::string shell_output(const std::string& command);
+
+}  // namespace test
