@@ -1,0 +1,109 @@
+// Byte files read at 1-based positions, and saves that never leave a
+// half-written file.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "console/failure.hpp"
+#include "files/byte_file.hpp"
+#include "files/file_failure.hpp"
+#include "files/safe_save.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using files::Bytes;
+
+TEST(ByteFile, BytesPastTheEndReadAsZero) {
+    test::TempDir dir;
+    test::write_file(dir / "F", Bytes{1, 2, 3});
+    EXPECT_EQ(files::read_bytes(dir / "F", 2, 4), (Bytes{2, 3, 0, 0}));
+    EXPECT_EQ(files::read_bytes(dir / "F", 10, 2), (Bytes{0, 0}));
+    EXPECT_EQ(files::ByteFile(dir / "F", files::WhenMissing::fail).read_all(), (Bytes{1, 2, 3}));
+}
+
+TEST(ByteFile, AMissingFileIsCreatedEmptyOrRefused) {
+    test::TempDir dir;
+    EXPECT_THROW(files::ByteFile(dir / "A", files::WhenMissing::fail), console::Failure);
+    EXPECT_FALSE(fs::exists(dir / "A"));
+    files::ByteFile(dir / "A", files::WhenMissing::create_empty);
+    EXPECT_EQ(fs::file_size(dir / "A"), 0u);
+}
+
+TEST(ByteFile, AReadOnlyFileCanStillBeRead) {
+    test::TempDir dir;
+    test::write_file(dir / "R", Bytes{9});
+    fs::permissions(dir / "R", fs::perms::owner_read);
+    EXPECT_EQ(files::read_bytes(dir / "R", 1, 2), (Bytes{9, 0}));
+}
+
+TEST(SafeSave, ReplacesTheContentKeepsPermissionsAndLeavesNoTemporaryFile) {
+    test::TempDir dir;
+    test::write_file(dir / "CONFIG.TXT", std::string(500, 'o'));
+    fs::permissions(dir / "CONFIG.TXT", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    files::replace_file(dir / "CONFIG.TXT", Bytes{'n', 'e', 'w'});
+    EXPECT_EQ(test::read_text(dir / "CONFIG.TXT"), "new");
+    EXPECT_EQ(fs::status(dir / "CONFIG.TXT").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{"CONFIG.TXT"});
+}
+
+TEST(SafeSave, ALinkedFileIsReplacedThroughItsLink) {
+    test::TempDir dir;
+    test::write_file(dir / "real", "old");
+    fs::create_symlink(dir / "real", dir / "link");
+    files::replace_file(dir / "link", Bytes{'x'});
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    EXPECT_EQ(test::read_text(dir / "real"), "x");
+}
+
+TEST(SafeSave, AFileTheUserMayNotWriteIsRefusedAndLeftWhole) {
+    test::TempDir dir;
+    test::write_file(dir / "KELVARD.HST", "old");
+    fs::permissions(dir / "KELVARD.HST", fs::perms::owner_read);
+    try {
+        files::replace_file(dir / "KELVARD.HST", Bytes{1});
+        FAIL() << "the save went through";
+    } catch (const console::Failure& f) {
+        EXPECT_EQ(std::string(f.what()), "Permission denied: cannot write " + (dir / "KELVARD.HST").string());
+    }
+    EXPECT_EQ(test::read_text(dir / "KELVARD.HST"), "old");
+    EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{"KELVARD.HST"});
+}
+
+TEST(SafeSave, AMissingFolderIsNamed) {
+    test::TempDir dir;
+    try {
+        files::replace_file(dir / "nope" / "TONS.LOG", Bytes{1});
+        FAIL();
+    } catch (const console::Failure& f) {
+        EXPECT_EQ(std::string(f.what()), "Path not found: cannot write " + (dir / "nope" / "TONS.LOG").string());
+    }
+}
+
+TEST(SafeSave, PatchKeepsTheTailAndGrowsAShortFileWithZeros) {
+    test::TempDir dir;
+    test::write_file(dir / "long", Bytes{1, 2, 3, 4, 5, 6});
+    files::patch_file(dir / "long", 1, Bytes{9, 9});
+    EXPECT_EQ(test::read_file(dir / "long"), (Bytes{1, 9, 9, 4, 5, 6}));
+    test::write_file(dir / "short", Bytes{7});
+    files::patch_file(dir / "short", 3, Bytes{8});
+    EXPECT_EQ(test::read_file(dir / "short"), (Bytes{7, 0, 0, 8}));
+    files::patch_file(dir / "NEW", 0, Bytes{5});
+    EXPECT_EQ(test::read_file(dir / "NEW"), (Bytes{5}));
+}
+
+TEST(FileFailure, OneWordingPerCause) {
+    const std::pair<int, const char*> cases[] = {
+        {ENOENT, "Path not found: cannot write /g/F"},
+        {ENOSPC, "Disk full: cannot write /g/F"},
+        {EACCES, "Permission denied: cannot write /g/F"},
+        {EIO, "Device I/O error: cannot write /g/F"},
+    };
+    for (auto [error_number, text] : cases)
+        EXPECT_STREQ(files::file_failure(error_number, "write", "/g/F").what(), text);
+}
+
+}  // namespace
