@@ -1,0 +1,68 @@
+#include <array>
+
+#include "files/byte_file.hpp"
+#include "files/safe_save.hpp"
+#include "tons/score_board.hpp"
+
+namespace tons {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> banner = {
+    "",
+    "Vostrel TONS score board",
+    "Version 3.01",
+    "   Freeware utility for Vostrel hosts",
+};
+
+// Without TONS.HST there is nothing to report: the host that writes it is
+// too old or has not run yet.
+constexpr std::string_view missing_prefix = " ERROR:  ";
+constexpr std::string_view missing_suffix = "TONS.HST not found";
+constexpr std::string_view host_required = " Host 3.2 Beta 3e or better required";
+
+// TONS.LOG ends each line with carriage return, then line feed.
+constexpr std::string_view log_line_end = "\r\n";
+
+}  // namespace
+
+files::GameDirectory tons_directory(const std::vector<std::string>& words) {
+    std::string typed;
+    for (const auto& word : words) {
+        for (char c : word) {
+            if (c != ' ') typed += c;
+        }
+    }
+    return files::GameDirectory::from_typed(typed);
+}
+
+void run_tons(console::Console& con, const files::GameDirectory& directory) {
+    for (auto line : banner) con.write_line(line);
+
+    // A folder that is missing counts as a missing TONS.HST; so does a
+    // folder named TONS.HST.
+    const auto tonnage_path = files::locate_file(directory, tonnage_file);
+    if (!files::is_ordinary_file(tonnage_path)) {
+        con.write_line(std::string(missing_prefix) + directory.text + std::string(missing_suffix));
+        con.write_line(host_required);
+        con.end_program(1);
+    }
+
+    // The table is built once, RACE.NM read along the way, before TONS.LOG
+    // is touched: a failure anywhere leaves the old TONS.LOG whole.
+    const std::vector<std::string> lines = score_table(directory, read_tonnage(tonnage_path));
+    files::Bytes log;
+    for (const auto& line : lines) {
+        log.insert(log.end(), line.begin(), line.end());
+        log.insert(log.end(), log_line_end.begin(), log_line_end.end());
+    }
+    files::replace_file(files::locate_file(directory, log_file), log);
+
+    // The header goes to the screen with its line end bytes, as to the
+    // file: each of them ends a row, so two empty rows follow it.
+    con.write_line(lines.front() + std::string(log_line_end));
+    for (std::size_t i = 1; i < lines.size(); ++i) con.write_line(lines[i]);
+    con.end_program();
+}
+
+}  // namespace tons
