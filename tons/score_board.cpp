@@ -1,8 +1,9 @@
+#include "tons/score_board.hpp"
+
 #include <array>
 
 #include "files/byte_file.hpp"
 #include "files/safe_save.hpp"
-#include "tons/score_board.hpp"
 
 namespace tons {
 
