@@ -30,13 +30,20 @@ public:
     /// Keys written as parse_keys text: "S", "<Down><Enter>".
     void add_script(std::string_view script);
 
-    void present(const Screen&) override { ++presents_; }
+    void present(const Screen& screen) override {
+        ++presents_;
+        if (keep_snapshots_) snapshots_.push_back(screen);
+    }
     std::optional<std::string> next_key(std::optional<Milliseconds> timeout) override;
     void beep() override { ++beeps_; }
     [[nodiscard]] bool has_keyboard() const override { return keyboard_; }
     void restore() override { ++restores_; }
 
     void set_keyboard(bool present) { keyboard_ = present; }
+    /// Keeps a copy of the screen each time it is shown, to look at screens
+    /// that a program shows during a pause and then clears.
+    void keep_snapshots() { keep_snapshots_ = true; }
+    [[nodiscard]] const std::vector<Screen>& snapshots() const { return snapshots_; }
     [[nodiscard]] int beeps() const { return beeps_; }
     [[nodiscard]] int restores() const { return restores_; }
     [[nodiscard]] int presents() const { return presents_; }
@@ -55,6 +62,8 @@ private:
     int restores_ = 0;
     int presents_ = 0;
     bool keyboard_ = true;
+    bool keep_snapshots_ = false;
+    std::vector<Screen> snapshots_;
 };
 
 }  // namespace console
