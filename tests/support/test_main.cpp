@@ -9,11 +9,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
 void drop_root() {
     if (geteuid() != 0) return;
+    // Writing golden files into the source tree needs the account that owns it.
+    if (const char* update = std::getenv("VOSTREL_UPDATE_GOLDEN"); update && std::string(update) == "1") return;
     const passwd* nobody = getpwnam("nobody");
     const uid_t uid = nobody ? nobody->pw_uid : 65534;
     const gid_t gid = nobody ? nobody->pw_gid : 65534;
