@@ -31,6 +31,12 @@ void Console::line_end() {
     backend_.on_line_end();
 }
 
+void Console::put_glyph(unsigned char byte) {
+    if (screen_.cursor_column() > screen_columns) line_end();
+    screen_.put(byte);
+    backend_.on_byte(byte);
+}
+
 void Console::write_text(std::string_view text) {
     for (char ch : text) {
         const auto byte = static_cast<unsigned char>(ch);
@@ -38,10 +44,12 @@ void Console::write_text(std::string_view text) {
             line_end();
             continue;
         }
-        if (screen_.cursor_column() > screen_columns) line_end();
-        screen_.put(byte);
-        backend_.on_byte(byte);
+        put_glyph(byte);
     }
+}
+
+void Console::write_glyphs(std::string_view text) {
+    for (char ch : text) put_glyph(static_cast<unsigned char>(ch));
 }
 
 void Console::write_line(std::string_view text) {

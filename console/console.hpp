@@ -35,6 +35,9 @@ public:
     /// column 80 makes a line end first.
     void write_text(std::string_view text);
     void write_line(std::string_view text);
+    /// write_text for stored fields that must keep their columns: every
+    /// byte, 10 and 13 included, takes one cell and shows as its glyph.
+    void write_glyphs(std::string_view text);
     /// number_text(n) and one blank.
     void write_number(std::int64_t n);
 
@@ -58,6 +61,7 @@ public:
 
 private:
     void line_end();
+    void put_glyph(unsigned char byte);
     std::string take_key(std::optional<Milliseconds> timeout);
 
     Backend& backend_;

@@ -82,6 +82,16 @@ TEST(WriteText, LineEndAboveRow24MovesDownWithoutScrolling) {
     EXPECT_EQ(test::screen_rows(f.con.screen())[0], "one");
 }
 
+TEST(WriteGlyphs, LineEndBytesTakeACellLikeEveryOtherByte) {
+    Fixture f;
+    f.con.move_cursor(5, 78);
+    f.con.write_glyphs("a\n\rb");
+    EXPECT_EQ(test::row(f.con.screen(), 5).substr(77), "a\n\r");
+    EXPECT_EQ(test::row(f.con.screen(), 6)[0], 'b') << "past column 80 it wraps as write_text does";
+    EXPECT_EQ(f.con.cursor_row(), 6);
+    EXPECT_EQ(f.con.cursor_column(), 2);
+}
+
 TEST(Colours, BlinkBackgroundModuloAndForegroundOnly) {
     Fixture f;
     f.con.set_colour(23, 12);  // grey blinking, on 12 shown as red (4)

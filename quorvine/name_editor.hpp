@@ -1,0 +1,69 @@
+#pragma once
+// The race name editor: the welcome screen, the list of the eleven races
+// with their three names, and the entries that rename a race. Works on the
+// NameTable loaded from RACE.NM once at the start; writes it back only on S.
+
+#include <array>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "files/game_directory.hpp"
+#include "race_names/race_names.hpp"
+
+namespace quorvine {
+
+/// The key of each race, race 1 first: "1" to "9", then lower-case "a" and
+/// "b". Compared as whole key texts, so "A", "B" and extended keys choose nothing.
+inline constexpr std::array<std::string_view, race_names::race_count> race_keys = {"1", "2", "3", "4", "5", "6",
+                                                                                   "7", "8", "9", "a", "b"};
+
+/// Foreground colours of the screens (the background is never set).
+namespace colour {
+inline constexpr int plain = 7;
+inline constexpr int title = 14;
+inline constexpr int text = 10;
+inline constexpr int race_key = 15;
+inline constexpr int long_name = 10;
+inline constexpr int plural = 14;
+inline constexpr int adjective = 12;
+inline constexpr int choose_prompt = 16 + 7;  ///< grey, blinking
+inline constexpr int entry_label = 15;
+}  // namespace colour
+
+/// One entry of the rename form: the field it fills, its label at row 21,
+/// and the colour of the "? " and the typed text.
+struct NameEntry {
+    race_names::NameForm form;
+    std::string_view label;
+    int entry_colour;
+};
+
+inline constexpr std::array<NameEntry, 3> name_entries = {{
+    {.form = race_names::NameForm::long_name,
+     .label = "Enter New Long form of Race Name ",
+     .entry_colour = colour::long_name},
+    {.form = race_names::NameForm::plural, .label = "Enter Plural form of Race Name ", .entry_colour = colour::plural},
+    {.form = race_names::NameForm::adjective,
+     .label = "Enter Adjective form of Race Name ",
+     .entry_colour = colour::adjective},
+}};
+
+/// The whole program on a console, on RACE.NM of `directory` (empty: the
+/// current directory). Ends through end_program or a failure.
+void run_quorvine(console::Console& console, const files::GameDirectory& directory);
+
+/// The race a key chooses, 1..11, or 0 for any other key.
+int race_of_key(std::string_view key);
+
+/// The welcome text; returns at the first key, which does nothing else.
+void show_welcome(console::Console& console);
+
+/// Races on rows 4-14 (key, long name, plural, adjective at full width),
+/// the S and Q lines, and the blinking "Choose race to change: ".
+void draw_race_list(console::Console& console, const race_names::NameTable& table);
+
+/// The three entries for a race: long name, plural, adjective. An entry of
+/// two or more characters replaces the field; the list is redrawn after each.
+void edit_race(console::Console& console, race_names::NameTable& table, int race);
+
+}  // namespace quorvine

@@ -1,0 +1,61 @@
+// The two screens of the race name editor: the welcome text and the race list.
+
+#include "quorvine/name_editor.hpp"
+
+namespace quorvine {
+
+namespace {
+
+constexpr int first_race_row = 4;  // race r stands on row r + 3
+
+// Fields go out with write_glyphs: a stray byte 10 or 13 in RACE.NM shows
+// as its glyph in its own cell instead of breaking the row, so the columns
+// hold and the operator can see which name to retype.
+void write_field(console::Console& con, const race_names::NameTable& table, int race, race_names::NameForm form,
+                 int field_colour) {
+    con.set_colour(field_colour);
+    con.write_text(" ");
+    con.write_glyphs(table.field(race, form));
+}
+
+}  // namespace
+
+void show_welcome(console::Console& con) {
+    con.clear_screen();
+    con.set_colour(colour::title);
+    con.write_line(" Welcome to Vostrel Name your own race screen");
+    con.write_line("     Version 3.0");
+    con.set_colour(colour::text);
+    con.write_line("    This program is to be used to change the race names");
+    con.write_line("    of any or all the players in the game. The host or");
+    con.write_line("    players can use this program. See DULMARET.DOC for");
+    con.write_line("    more details. The Race Name Data is stored in the ");
+    con.write_line("    file RACE.NM");
+    con.write_line("");
+    con.write_line("    Please press your favorite key...");
+    (void)con.wait_key();
+}
+
+void draw_race_list(console::Console& con, const race_names::NameTable& table) {
+    using race_names::NameForm;
+    con.clear_screen();
+    for (int race = 1; race <= race_names::race_count; ++race) {
+        con.set_colour(colour::race_key);
+        con.move_cursor(race + first_race_row - 1, 1);
+        con.write_text(race_keys[static_cast<std::size_t>(race - 1)]);
+        con.write_text(" : ");
+        write_field(con, table, race, NameForm::long_name, colour::long_name);
+        write_field(con, table, race, NameForm::plural, colour::plural);
+        write_field(con, table, race, NameForm::adjective, colour::adjective);
+    }
+    con.set_colour(colour::text);
+    con.move_cursor(18, 1);
+    con.write_line("S : Save Data and Quit");
+    con.move_cursor(19, 1);
+    con.write_line("Q : Quit ( don't save )");
+    con.move_cursor(21, 3);
+    con.set_colour(colour::choose_prompt);
+    con.write_line("Choose race to change: ");
+}
+
+}  // namespace quorvine
