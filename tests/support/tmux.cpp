@@ -126,4 +126,82 @@ std::optional<int> Tmux::wait_for_exit(std::chrono::milliseconds timeout) const 
     }
 }
 
+namespace {
+
+// PC palette position -> position in the terminal's colour order.
+constexpr int terminal_order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void apply_sgr(const std::string& params, CapturedCell& pen) {
+    std::vector<int> codes;
+    std::size_t i = 0;
+    while (i <= params.size()) {
+        const auto end = params.find(';', i);
+        const std::string part = params.substr(i, end == std::string::npos ? std::string::npos : end - i);
+        codes.push_back(part.empty() ? 0 : std::stoi(part));
+        if (end == std::string::npos) break;
+        i = end + 1;
+    }
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        const int c = codes[k];
+        if (c == 0) {
+            pen = CapturedCell{};
+        } else if (c == 5) {
+            pen.blink = true;
+        } else if (c == 25) {
+            pen.blink = false;
+        } else if ((c >= 30 && c <= 37) || c == 39 || (c >= 90 && c <= 97)) {
+            pen.foreground = c;
+        } else if ((c >= 40 && c <= 47) || c == 49 || (c >= 100 && c <= 107)) {
+            pen.background = c;
+        } else if ((c == 38 || c == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
+            const int n = codes[k + 2];
+            const int code = n < 8 ? 30 + n : (n < 16 ? 90 + n - 8 : 39);
+            if (c == 38) pen.foreground = code;
+            else pen.background = code + 10;
+            k += 2;
+        }
+    }
+}
+
+}  // namespace
+
+int terminal_foreground(int pc) { return pc < 8 ? 30 + terminal_order[pc] : 90 + terminal_order[pc - 8]; }
+int terminal_background(int pc) { return 40 + terminal_order[pc & 7]; }
+
+std::vector<CapturedRow> parse_capture(const std::vector<std::string>& rows, int width) {
+    std::vector<CapturedRow> cells;
+    CapturedCell pen;
+    for (const std::string& text : rows) {
+        CapturedRow row;
+        std::size_t i = 0;
+        while (i < text.size()) {
+            if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+                const auto end = text.find('m', i);
+                if (end == std::string::npos) break;
+                apply_sgr(text.substr(i + 2, end - i - 2), pen);
+                i = end + 1;
+                continue;
+            }
+            // One UTF-8 character is one cell.
+            std::size_t length = 1;
+            const auto lead = static_cast<unsigned char>(text[i]);
+            if (lead >= 0xF0) length = 4;
+            else if (lead >= 0xE0) length = 3;
+            else if (lead >= 0xC0) length = 2;
+            CapturedCell cell = pen;
+            cell.glyph = text.substr(i, length);
+            row.push_back(cell);
+            i += length;
+        }
+        // capture-pane leaves out trailing blanks; they carry the last colours.
+        while (static_cast<int>(row.size()) < width) {
+            CapturedCell blank = pen;
+            blank.glyph = " ";
+            row.push_back(blank);
+        }
+        cells.push_back(row);
+    }
+    return cells;
+}
+
 }  // namespace test

@@ -50,6 +50,25 @@ private:
     bool alive_ = false;
 };
 
+/// A cell of a captured screen: its character (UTF-8) and its colours as
+/// terminal colour codes (30-37/90-97 foreground, 40-47/100-107
+/// background, 39/49 for the terminal's default).
+struct CapturedCell {
+    std::string glyph = " ";
+    int foreground = 39;
+    int background = 49;
+    bool blink = false;
+};
+using CapturedRow = std::vector<CapturedCell>;
+
+/// Reads rows captured with escapes into cells, `width` cells a row.
+std::vector<CapturedRow> parse_capture(const std::vector<std::string>& rows, int width = 80);
+
+/// The terminal colour code of a PC palette colour, as the terminal backend
+/// maps it: foreground 0-15, background 0-7.
+int terminal_foreground(int pc_colour);
+int terminal_background(int pc_colour);
+
 /// Runs a shell command and returns its standard output.
 std::string shell_output(const std::string& command);
 
