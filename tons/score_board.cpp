@@ -46,7 +46,7 @@ void run_tons(console::Console& con, const files::GameDirectory& directory) {
     if (!files::is_ordinary_file(tonnage_path)) {
         con.write_line(std::string(missing_prefix) + directory.text + std::string(missing_suffix));
         con.write_line(host_required);
-        con.end_program(1);
+        con.end_program(1);  // a script or cron job sees that no table was made
     }
 
     // The table is built once, RACE.NM read along the way, before TONS.LOG
