@@ -2,20 +2,14 @@
 // (keeping a longer file's tail), a missing RACE.NM is made, and a RACE.NM
 // that may not be written stops the program with the file whole.
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <functional>
-#include <sstream>
 
 #include "tests/quorvine/quorvine_fixture.hpp"
 
 namespace {
 
 using race_names::NameForm;
+namespace fs = std::filesystem;
 using test::QuorvineRun;
 
 TEST(Ending, QuitKeepsTheFileSaveWritesItBothLeaveABlankScreen) {
@@ -83,69 +77,22 @@ TEST(MissingFile, QuitLeavesItEmptySaveWritesZerosWhereNothingWasEdited) {
     }
 }
 
-/// Runs `body` in a child process that may not write other users' files (as
-/// nobody when the tests run as root, who may write anything) and gives back
-/// the text it returned.
-std::string in_unprivileged_child(const std::function<std::string()>& body) {
-    int channel[2];
-    if (pipe(channel) != 0) return "no pipe";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(channel[0]);
-        std::string out;
-        constexpr uid_t nobody = 65534;
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) {
-            out = "cannot give up root";
-        } else {
-            try {
-                out = body();
-            } catch (const std::exception& e) {
-                out = std::string("exception: ") + e.what();
-            }
-        }
-        for (std::size_t done = 0; done < out.size();) {
-            const ssize_t n = write(channel[1], out.data() + done, out.size() - done);
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        _exit(0);
-    }
-    close(channel[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
-    close(channel[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return out;
-}
-
 TEST(ReadOnlyFile, LoadsButSavingStopsTheProgramAndKeepsTheFile) {
+    // The tests run under an unprivileged account (tests/support/test_main.cpp),
+    // so a read-only RACE.NM is refused as it would be for the game host.
     QuorvineRun q;
     q.write_names(test::sample_names());
-    chmod(q.dir.path().c_str(), 0755);
-    chmod(q.race_nm().c_str(), 0444);
+    fs::permissions(q.race_nm(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
-    const std::string result = in_unprivileged_child([&] {
-        // Renamed on the list, then S, then a key for "Hit any key".
-        const auto status = q.run("x5The Lantern Guild<Enter><Enter><Enter>S ");
-        std::ostringstream out;
-        out << (status ? std::to_string(*status) : "still running") << '\n';
-        for (const auto& row : q.rows()) out << row << '\n';
-        return out.str();
-    });
-
-    auto rows = test::list_screen([] {
-        auto r = test::sample_list_rows;
-        r[4].replace(5, 30, test::padded("The Lantern Guild", 30));
-        return r;
-    }());
+    // Renamed on the list, then S, then a key for "Hit any key".
+    EXPECT_EQ(q.run("x5The Lantern Guild<Enter><Enter><Enter>S "), 1);
+    auto race_rows = test::sample_list_rows;
+    race_rows[4].replace(5, 30, test::padded("The Lantern Guild", 30));
+    auto rows = test::list_screen(race_rows);
     rows[21] = "Permission denied: cannot write " + q.race_nm().string();
     rows[22] = "Hit any key to return to system";
-    std::ostringstream expected;
-    expected << "1\n";
-    for (const auto& row : rows) expected << row << '\n';
-    EXPECT_EQ(result, expected.str()) << "exit status 1 after the failure stop, over the list with the new name";
+    EXPECT_EQ(q.rows(), rows) << "the failure stop below the list";
+    EXPECT_EQ(q.session.backend.keys_left(), 0u) << "it waited for the key";
     EXPECT_EQ(test::read_file(q.race_nm()), test::bytes_of(test::sample_names()));
     EXPECT_EQ(test::folder_entries(q.dir.path()), std::vector<std::string>{"RACE.NM"});
 }
