@@ -31,7 +31,7 @@ void run_quorvine(console::Console& con, const files::GameDirectory& directory) 
 
     for (;;) {
         const std::string key = con.wait_key();
-        // Only upper-case Q quits: a lower-case q is too close to a slip.
+        // Quitting drops every change without asking, so only the upper-case Q does it.
         if (key == "Q") leave(con);
         if (key == "S" || key == "s") {
             // A failed save stops the program with RACE.NM as it was.

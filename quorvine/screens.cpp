@@ -38,6 +38,8 @@ void show_welcome(console::Console& con) {
 
 void draw_race_list(console::Console& con, const race_names::NameTable& table) {
     using race_names::NameForm;
+    // Cleared in whatever colour was set last (the welcome text's or the
+    // last entry's); the background stays black, so the empty cells look alike.
     con.clear_screen();
     for (int race = 1; race <= race_names::race_count; ++race) {
         con.set_colour(colour::race_key);
