@@ -5,6 +5,10 @@ function(vostrel_set_options target)
   if(VOSTREL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  if(VOSTREL_FUZZ)
+    # Coverage for the fuzz targets; only they link the fuzzer's main.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
   if(VOSTREL_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                            -fno-sanitize-recover=undefined)

@@ -94,8 +94,8 @@ TEST(Catalogue, EachLineEditsTheWordItShowsAndNothingElse) {
 
 TEST(Catalogue, AllLinesWithTheDefaults) {
     Pages pages;
-    test::write_file(pages.dir / "RACE.NM", test::Bytes(test::sample_race_names().bytes().begin(),
-                                                        test::sample_race_names().bytes().end()));
+    const auto names = test::sample_race_names();
+    test::write_file(pages.dir / "RACE.NM", test::Bytes(names.bytes().begin(), names.bytes().end()));
     pages.editor.config = test::default_config();
     std::string all;
     for (int p = 1; p <= kelvard::page_count; ++p) {
