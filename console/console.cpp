@@ -99,7 +99,11 @@ int Console::failure_stop(std::string_view message) {
     write_text("Hit any key to return to system");
     if (backend_.has_keyboard()) {
         waiting_keys_.clear();
-        (void)wait_key();
+        try {
+            (void)wait_key();
+        } catch (const Interrupted&) {
+            // Ctrl-C or a closed terminal ends the wait; the failure is still told.
+        }
     } else {
         backend_.present(screen_);
     }

@@ -85,6 +85,20 @@ TEST(FailureStop, NamesTheFailureWaitsForAKeyAndRepeatsItOnStandardError) {
     EXPECT_EQ(con.screen().row_colours(1), "7/0*28 1/1*52") << "readable whatever the colours were";
 }
 
+TEST(FailureStop, ASignalDuringTheWaitStillLeavesTheMessage) {
+    // No key will come: the wait ends as a closed terminal ends it.
+    struct Closed : console::ScriptedBackend {
+        std::optional<std::string> next_key(std::optional<console::Milliseconds>) override {
+            throw console::Interrupted{SIGHUP};
+        }
+    } backend;
+    console::Console con(backend);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(console::run_program(con, [] { throw console::Failure("Disk full: cannot write /g/X"); }), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Disk full: cannot write /g/X\n");
+    EXPECT_EQ(backend.restores(), 1);
+}
+
 TEST(FailureStop, WithoutAKeyboardItDoesNotWait) {
     console::ScriptedBackend backend;
     backend.set_keyboard(false);
