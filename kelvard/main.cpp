@@ -1,8 +1,4 @@
-#include <iostream>
-
-#include "console/console.hpp"
-#include "console/failure.hpp"
-#include "console/terminal_backend.hpp"
+#include "console/full_screen.hpp"
 #include "files/command_line.hpp"
 #include "kelvard/editor.hpp"
 
@@ -35,12 +31,6 @@ int main(int argc, char** argv) {
     const auto command_line = files::read_command_line(program, argc, argv);
     if (command_line.exit_status) return *command_line.exit_status;
     const auto directory = kelvard::kelvard_directory(command_line.words);
-    try {
-        console::TerminalBackend terminal;
-        console::Console con(terminal);
-        return console::run_program(con, [&] { kelvard::run_kelvard(con, directory); });
-    } catch (const console::Failure& failure) {
-        std::cerr << program.name << ": " << failure.what() << '\n';
-        return 1;
-    }
+    return console::run_on_terminal(program.name,
+                                    [&](console::Console& con) { kelvard::run_kelvard(con, directory); });
 }

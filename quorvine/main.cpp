@@ -1,8 +1,4 @@
-#include <iostream>
-
-#include "console/console.hpp"
-#include "console/failure.hpp"
-#include "console/terminal_backend.hpp"
+#include "console/full_screen.hpp"
 #include "files/command_line.hpp"
 #include "quorvine/name_editor.hpp"
 
@@ -36,13 +32,7 @@ constexpr files::ProgramInfo program{
 int main(int argc, char** argv) {
     const auto command_line = files::read_command_line(program, argc, argv);
     if (command_line.exit_status) return *command_line.exit_status;
-    try {
-        console::TerminalBackend terminal;
-        console::Console con(terminal);
-        // The editor always works on RACE.NM of the current directory.
-        return console::run_program(con, [&] { quorvine::run_quorvine(con, files::GameDirectory{}); });
-    } catch (const console::Failure& failure) {
-        std::cerr << program.name << ": " << failure.what() << '\n';
-        return 1;
-    }
+    // The editor always works on RACE.NM of the current directory.
+    return console::run_on_terminal(program.name,
+                                    [](console::Console& con) { quorvine::run_quorvine(con, files::GameDirectory{}); });
 }
