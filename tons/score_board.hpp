@@ -12,10 +12,11 @@
 
 #include "console/console.hpp"
 #include "files/game_directory.hpp"
+#include "race_names/race_names.hpp"
 
 namespace tons {
 
-inline constexpr int race_count = 11;
+using race_names::race_count;
 inline constexpr std::string_view tonnage_file = "TONS.HST";
 inline constexpr std::string_view log_file = "TONS.LOG";
 
