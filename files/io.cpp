@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <map>
+#include <utility>
 
 namespace files::io {
 
@@ -12,6 +13,9 @@ namespace {
 
 FaultPlan plan;
 long calls = 0;
+bool logging = false;
+std::vector<Call> log;
+std::map<int, std::string> descriptor_paths;  // while logging: what each open descriptor is
 
 /// Counts a call and tells whether the plan makes it fail (errno set).
 bool planned_failure() {
@@ -24,44 +28,74 @@ bool planned_failure() {
     return false;
 }
 
+std::string path_of(int fd) {
+    const auto it = descriptor_paths.find(fd);
+    return it == descriptor_paths.end() ? std::string() : it->second;
+}
+
+/// Logs a finished call, keeping errno; `result` below 0 is a failure.
+void note(Kind kind, std::string path, int flags, long result) {
+    if (!logging) return;
+    const int saved = errno;
+    log.push_back({kind, std::move(path), flags, result < 0 ? saved : 0});
+    errno = saved;
+}
+
 }  // namespace
 
 int open(const char* path, int flags, mode_t mode) {
-    if (planned_failure()) return -1;
-    return ::open(path, flags, mode);
+    const int fd = planned_failure() ? -1 : ::open(path, flags, mode);
+    note(Kind::open, path, flags, fd);
+    if (logging && fd >= 0) descriptor_paths[fd] = path;
+    return fd;
 }
 
 ssize_t write(int fd, const void* data, std::size_t size) {
-    if (planned_failure()) return -1;
-    return ::write(fd, data, size);
+    std::string path = logging ? path_of(fd) : std::string();
+    const ssize_t n = planned_failure() ? -1 : ::write(fd, data, size);
+    note(Kind::write, std::move(path), 0, n);
+    return n;
 }
 
 int fsync(int fd) {
-    if (planned_failure()) return -1;
-    return ::fsync(fd);
+    std::string path = logging ? path_of(fd) : std::string();
+    const int result = planned_failure() ? -1 : ::fsync(fd);
+    note(Kind::fsync, std::move(path), 0, result);
+    return result;
 }
 
 int close(int fd) {
+    std::string path = logging ? path_of(fd) : std::string();
+    descriptor_paths.erase(fd);
+    int result = 0;
     if (planned_failure()) {
         // The descriptor is released all the same, as close(2) does on error.
         const int saved = errno;
         ::close(fd);
         errno = saved;
-        return -1;
+        result = -1;
+    } else {
+        result = ::close(fd);
     }
-    return ::close(fd);
+    note(Kind::close, std::move(path), 0, result);
+    return result;
 }
 
 int rename(const char* from, const char* to) {
-    if (planned_failure()) return -1;
-    return ::rename(from, to);
+    const int result = planned_failure() ? -1 : ::rename(from, to);
+    note(Kind::rename, to, 0, result);
+    return result;
 }
 
 void set_fault_plan(const FaultPlan& p) {
     plan = p;
     calls = 0;
+    logging = true;
+    log.clear();
 }
 
 long calls_made() { return calls; }
+
+const std::vector<Call>& call_log() { return log; }
 
 }  // namespace files::io

@@ -37,13 +37,20 @@ int create_temporary(const fs::path& target, fs::path& name) {
     return -1;
 }
 
-/// Flushes a folder, so that a rename in it survives a crash. Some file
-/// systems cannot; the file itself is already safe then.
-void sync_folder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+/// Flushes the folder after the rename, so that the new name survives a
+/// crash. A folder the user may not read cannot be opened for it, and some
+/// file systems cannot flush a folder (EINVAL): the file's bytes are on disk
+/// all the same. Any other failure means the save may be lost: reported.
+void sync_folder(const fs::path& folder, const fs::path& path) {
+    const int fd = io::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EACCES) return;
+        throw file_failure(errno, "write", path);
+    }
+    const int result = io::fsync(fd);
+    const int error_number = errno;
+    ::close(fd);  // opened for reading only: nothing to lose
+    if (result != 0 && error_number != EINVAL) throw file_failure(error_number, "write", path);
 }
 
 }  // namespace
@@ -91,7 +98,7 @@ void replace_file(const fs::path& path, const Bytes& content) {
     if (io::fsync(fd) != 0) throw give_up(errno, true);
     if (io::close(fd) != 0) throw give_up(errno, false);
     if (io::rename(temporary.c_str(), target.c_str()) != 0) throw give_up(errno, false);
-    sync_folder(target.parent_path());
+    sync_folder(target.parent_path(), path);
 }
 
 void patch_file(const fs::path& path, std::int64_t offset, const Bytes& bytes) {

@@ -1,7 +1,8 @@
 #pragma once
 // Saving without ever leaving a half-written file: the new content goes to a
 // temporary file in the same folder, is flushed to disk, and replaces the
-// old file by rename, keeping its permission bits and owner.
+// old file by rename, keeping its permission bits and owner; the folder is
+// flushed after the rename, so that the new file survives a crash.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +13,8 @@ namespace files {
 
 /// Makes `path` hold exactly `content`. A file the user may not write is
 /// refused as writing it in place would be. Throws console::Failure naming
-/// the file; the old file is then left whole.
+/// the file; the file is then whole: the old one, or the new one when only
+/// the flush of the folder after the rename failed.
 void replace_file(const std::filesystem::path& path, const Bytes& content);
 
 /// Writes `bytes` at 0-based `offset` of the file (created when missing):

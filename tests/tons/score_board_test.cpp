@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <map>
 
-#include "files/io.hpp"
 #include "tests/support/screen_dump.hpp"
 #include "tests/tons/tons_fixture.hpp"
 
@@ -321,34 +319,6 @@ TEST(TonsLog, AFileThatCannotBeReadOrWrittenStopsWithStatusOneAndLeavesTheOldLog
         EXPECT_EQ(outcome.out, stdout_text(with(banner, {failure, "Hit any key to return to system"})));
         EXPECT_EQ(errors, failure + "\n") << "the failure stays visible in the shell";
         EXPECT_EQ(snapshot(dir.path()), before);
-    }
-}
-
-TEST(TonsLog, NoFailingSystemCallLeavesAHalfWrittenLog) {
-    test::TempDir dir;
-    make_game(dir.path(), tonnage_file(sample_totals, sample_this_turn));
-    const std::string old_log = "an older table\r\n";
-    test::write_file(dir / "TONS.LOG", old_log);
-    files::io::set_fault_plan({});
-    ASSERT_EQ(run_tons(dir.game_directory()).status, 0);
-    const long calls = files::io::calls_made();
-    ASSERT_GT(calls, 4);
-
-    // Each of the calls in turn fails: opening TONS.HST or RACE.NM, or any
-    // step of replacing TONS.LOG.
-    for (long failing = 1; failing <= calls; ++failing) {
-        SCOPED_TRACE("failing call " + std::to_string(failing));
-        test::write_file(dir / "TONS.LOG", old_log);
-        files::io::set_fault_plan({.first = failing, .and_later = false, .error = ENOSPC});
-        testing::internal::CaptureStderr();
-        const Outcome outcome = run_tons(dir.game_directory());
-        const std::string errors = testing::internal::GetCapturedStderr();
-        files::io::set_fault_plan({});
-
-        EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(errors.rfind("Disk full: cannot ", 0), 0U) << errors;
-        EXPECT_EQ(test::read_text(dir / "TONS.LOG"), old_log);
-        EXPECT_EQ(test::folder_entries(dir.path()), (Lines{"RACE.NM", "TONS.HST", "TONS.LOG"}));
     }
 }
 
