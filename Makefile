@@ -38,9 +38,11 @@ sanitize-build: bootstrap
 fuzz: sanitize-build
 	@scripts/fuzz $(SANITIZE_BUILD) $(FUZZ_SECONDS)
 
-# Figures of the terminal layer (bytes, latency, idle CPU); never a test.
+# Figures of the terminal layer (bytes, latency, idle CPU) and of the
+# durable saves (min/median/max ms); never a test.
 bench: build
 	@$(BUILD)/bench/terminal_bench $(BUILD)/kelvard
+	@$(BUILD)/bench/save_bench
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
