@@ -22,7 +22,12 @@ ByteFile::ByteFile(const std::filesystem::path& path, WhenMissing when_missing) 
     // New files get the usual permissions, less the user's umask.
     constexpr mode_t new_file_mode = 0666;
     fd_ = io::open(path.c_str(), O_RDWR | O_CLOEXEC | create, new_file_mode);
-    if (fd_ < 0 && is_refusal(errno)) fd_ = io::open(path.c_str(), O_WRONLY | O_CLOEXEC | create, new_file_mode);
+    if (fd_ < 0 && is_refusal(errno)) {
+        const int refusal = errno;
+        fd_ = io::open(path.c_str(), O_WRONLY | O_CLOEXEC | create, new_file_mode);
+        // Reading the write-only descriptor fails for the reason of the refusal.
+        if (fd_ >= 0) read_refusal_ = refusal;
+    }
     if (fd_ < 0 && is_refusal(errno)) fd_ = io::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) throw file_failure(errno, "open", path);
 }
@@ -35,10 +40,11 @@ Bytes ByteFile::read(std::int64_t position, std::size_t count) const {
     Bytes bytes(count, 0);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(position - 1 + static_cast<std::int64_t>(done)));
+        const ssize_t n = pread(fd_, bytes.data() + done, count - done,
+                                static_cast<off_t>(position - 1 + static_cast<std::int64_t>(done)));
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw file_failure(errno, "read", path_);
+            throw file_failure(errno == EBADF && read_refusal_ != 0 ? read_refusal_ : errno, "read", path_);
         }
         if (n == 0) break;  // the rest lies past the end: zeros
         done += static_cast<std::size_t>(n);

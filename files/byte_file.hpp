@@ -30,6 +30,7 @@ public:
 private:
     std::filesystem::path path_;
     int fd_ = -1;
+    int read_refusal_ = 0;  ///< why reading was refused, when the file is open write-only
 };
 
 /// `count` bytes of the file at `position`, zero-filled; the file must exist.

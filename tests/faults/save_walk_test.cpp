@@ -26,6 +26,7 @@ const Error errors[] = {
 struct Expected {
     std::optional<std::string> named;
     io::Call named_call{};
+    bool fell_back = false;  ///< the named call was a refused read-write open that a write-only one replaced
     std::set<std::string> replaced;
     std::set<int> blank_lookups;
 };
@@ -48,35 +49,34 @@ Expected expected_of(const SavePath& save, const fs::path& folder, const std::ve
             e.replaced.insert(file);
             last_renamed = file;
         }
-        // A folder that may not be read is not flushed; the save goes on.
-        bool passed_over = is_folder_open(call) && call.error == EACCES;
         // A file refused for reading and writing is opened write-only: an
         // empty one reads as empty all the same; reading any other fails.
+        const bool fell_back = call.kind == io::Kind::open && (call.flags & O_ACCMODE) == O_RDWR &&
+                               call.error == EACCES && i + 1 < calls.size() && calls[i + 1].path == call.path &&
+                               calls[i + 1].kind == io::Kind::open && calls[i + 1].error == 0;
         const auto old = before.find(file);
-        if (call.kind == io::Kind::open && (call.flags & O_ACCMODE) == O_RDWR && call.error == EACCES &&
-            i + 1 < calls.size() && calls[i + 1].kind == io::Kind::open && calls[i + 1].path == call.path &&
-            calls[i + 1].error == 0 && old != before.end() && old->second.empty())
-            passed_over = true;
+        const bool empty = old != before.end() && old->second.empty();
+        // A folder that may not be read is not flushed; the save goes on.
+        const bool passed_over = (is_folder_open(call) && call.error == EACCES) || (fell_back && empty);
         if (call.error != 0 && !passed_over && !e.named) {
             e.named = file;
             e.named_call = call;
+            e.fell_back = fell_back;
         }
     }
     return e;
 }
 
-/// The failure lines the stop may show for a failure of `call` on `path`:
-/// every step of the replacement is "cannot write"; opening the old file
-/// for its tail or a lookup is "cannot open", or, when a refused read-write
-/// open fell back to a write-only one, "cannot read" that descriptor.
-std::set<std::string> failure_lines(const io::Call& call, const Error& error, const std::string& path) {
-    std::set<std::string> lines = {error.wording + ": cannot write " + path};
-    const bool opens_the_file = call.kind == io::Kind::open && !is_folder_open(call) && (call.flags & O_EXCL) == 0;
-    if (opens_the_file) {
-        lines.insert(error.wording + ": cannot open " + path);
-        if (error.number == EACCES) lines.insert("Bad file mode: cannot read " + path);
-    }
-    return lines;
+/// The failure line of the stop: every step of the replacement, the check
+/// that the file may be written among them, "cannot write"; opening the
+/// old file for its tail, or RACE.NM for a lookup, "cannot open", or
+/// "cannot read" when the refused read-write open fell back to write-only.
+std::string failure_line(const Expected& e, const Error& error, const std::string& path) {
+    if (e.fell_back) return error.wording + ": cannot read " + path;
+    const io::Call& call = e.named_call;
+    const bool opens_to_read =
+        call.kind == io::Kind::open && !is_folder_open(call) && (call.flags & O_ACCMODE) != O_WRONLY;
+    return error.wording + (opens_to_read ? ": cannot open " : ": cannot write ") + path;
 }
 
 std::string describe(const io::Call& call) {
@@ -145,9 +145,8 @@ TEST_P(SaveWalk, EveryFailingCallLeavesOldOrNewFilesAndNamesTheFile) {
                 if (e.named) {
                     const std::string path = (dir / *e.named).string();
                     EXPECT_EQ(run.status, 1);
-                    ASSERT_TRUE(run.errors.ends_with("\n")) << run.errors;
-                    const std::string line = run.errors.substr(0, run.errors.size() - 1);
-                    EXPECT_TRUE(failure_lines(e.named_call, error, path).contains(line)) << line;
+                    const std::string line = failure_line(e, error, path);
+                    EXPECT_EQ(run.errors, line + "\n");
                     const auto shown = std::find_if(run.rows.begin(), run.rows.end(),
                                                     [&](const std::string& row) { return row.ends_with(line); });
                     ASSERT_NE(shown, run.rows.end()) << "the failure on the screen";
