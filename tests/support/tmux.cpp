@@ -70,6 +70,18 @@ void Tmux::kill() {
     std::system((tmux_command() + " kill-server 2>/dev/null").c_str());
 }
 
+void Tmux::kill_pane() {
+    if (!alive_) return;
+    alive_ = false;
+    std::system((tmux_command() + " kill-pane 2>/dev/null; " + tmux_command() + " kill-server 2>/dev/null").c_str());
+}
+
+std::string Tmux::display(const std::string& format) const {
+    std::string out = shell_output(tmux_command() + " display-message -p " + quoted(format) + " 2>/dev/null");
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
 void Tmux::keys(const std::vector<std::string>& names) {
     std::string command = tmux_command() + " send-keys";
     for (const auto& n : names) command += " " + quoted(n);

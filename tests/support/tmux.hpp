@@ -40,6 +40,11 @@ public:
     std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     /// Ends the tmux server, closing the terminal under the program.
     void kill();
+    /// Closes the program's pane (and with it the terminal), as closing a
+    /// window does; the server ends with its last pane.
+    void kill_pane();
+    /// A tmux format expanded for the pane: "#{pane_title}", "#{window_bell_flag}".
+    [[nodiscard]] std::string display(const std::string& format) const;
     /// The shell command line that runs tmux on this session's socket.
     [[nodiscard]] std::string tmux_command() const;
 

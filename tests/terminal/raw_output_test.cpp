@@ -1,0 +1,400 @@
+// No byte of a data file ever reaches the terminal or standard output as a
+// control. The terminal backend and the programs run on a pseudo-terminal;
+// their output is read as a terminal reads it (terminal_stream.hpp), and
+// the screen it builds must equal the cell screen model, glyph and colour
+// of every cell: a data byte that slipped out as a control would leave its
+// glyph missing or move what follows. The score board is read in a pipe.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <tuple>
+
+#include "console/console.hpp"
+#include "console/cp437.hpp"
+#include "console/plain_backend.hpp"
+#include "console/terminal_backend.hpp"
+#include "race_names/race_names.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/tmux.hpp"
+#include "tests/terminal/pty_session.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using console::Screen;
+using test::PtySession;
+using test::VtScreen;
+
+// ---------------------------------------------------------------- helpers
+
+/// How a terminal type shows the PC palette: sixteen colours, or eight with
+/// bold for the bright foregrounds.
+struct TerminalKind {
+    const char* term;
+    const char* lang;
+    bool sixteen;
+};
+
+void PrintTo(const TerminalKind& kind, std::ostream* out) { *out << "TERM=" << kind.term << " LANG=" << kind.lang; }
+
+std::string describe(const std::vector<std::string>& problems) {
+    std::string out;
+    for (std::size_t i = 0; i < problems.size() && i < 10; ++i) out += "\n  " + problems[i];
+    if (problems.size() > 10) out += "\n  ... " + std::to_string(problems.size() - 10) + " more";
+    return out;
+}
+
+/// Where the terminal's screen differs from the model: glyph and background
+/// of every cell, foreground, brightness and blink of every cell that is not
+/// blank. Empty when they agree.
+std::string first_difference(const VtScreen& vt, const Screen& model, bool sixteen) {
+    for (int r = 1; r <= console::screen_rows; ++r) {
+        for (int c = 1; c <= console::screen_columns; ++c) {
+            const auto& m = model.cell(r, c);
+            const auto& v = vt.cell(r, c);
+            const int fg = v.reverse ? v.background - 10 : v.foreground;
+            const int bg = v.reverse ? v.foreground + 10 : v.background;
+            const int want_fg = test::terminal_foreground(sixteen ? m.colours.foreground : m.colours.foreground & 7);
+            const bool want_bold = !sixteen && m.colours.foreground >= 8;
+            bool same = v.glyph == console::cp437_utf8(m.byte) && bg == test::terminal_background(m.colours.background);
+            if (v.glyph != " ") same = same && fg == want_fg && v.bold == want_bold && v.blink == m.colours.blink;
+            if (!same) {
+                std::ostringstream out;
+                out << "row " << r << " column " << c << " shows '" << v.glyph << "' " << fg << "/" << bg
+                    << (v.bold ? " bold" : "") << (v.blink ? " blink" : "") << ", the model holds byte " << int(m.byte)
+                    << " in " << int(m.colours.foreground) << " on " << int(m.colours.background)
+                    << (m.colours.blink ? " blinking" : "");
+                return out.str();
+            }
+        }
+    }
+    return {};
+}
+
+/// RACE.NM with each of its three tables holding the byte values in order
+/// from 0: every value stands in the long names, and the low ones, which
+/// the lookups keep, in every form.
+test::Bytes every_byte_value() {
+    test::Bytes bytes;
+    for (std::size_t n : {330, 220, 132}) {
+        for (std::size_t i = 0; i < n; ++i) bytes.push_back(static_cast<std::uint8_t>(i % 256));
+    }
+    return bytes;
+}
+
+std::string glyphs(std::string_view bytes) {
+    std::string out;
+    for (char b : bytes) out += console::cp437_utf8(static_cast<unsigned char>(b));
+    return out;
+}
+
+/// A field as the lookups of kelvard and tons give it: bytes below 12 and
+/// above 127 blank.
+std::string cleaned(std::string field) {
+    for (char& b : field) {
+        const auto v = static_cast<unsigned char>(b);
+        if (v < 12 || v > 127) b = ' ';
+    }
+    return field;
+}
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+/// Why plain output is no plain text: anything but UTF-8 glyphs and line
+/// feeds.
+std::vector<std::string> plain_text_problems(const std::string& out) {
+    std::vector<std::string> problems;
+    VtScreen reader(1000, 200);
+    // The reader finds invalid UTF-8 and C1 controls; every other control
+    // but the line feed is wrong here, even those a terminal layer may send.
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto b = static_cast<unsigned char>(out[i]);
+        if ((b < 0x20 && b != '\n') || b == 0x7F)
+            problems.push_back("control byte " + std::to_string(b) + " at " + std::to_string(i));
+    }
+    std::string text_only;
+    for (char c : out) {
+        if (c != '\n') text_only += c;
+    }
+    reader.feed(text_only);
+    problems.insert(problems.end(), reader.problems().begin(), reader.problems().end());
+    return problems;
+}
+
+// ---------------------------------------------------------------- the backend
+
+/// Screens shown one after the other: every byte value in every colour
+/// pair, then random changes to a few hundred cells each (the backend draws
+/// only what changed), then a cleared screen.
+std::vector<Screen> screens_to_show() {
+    std::vector<Screen> screens;
+    Screen s;
+    for (int i = 0; i < console::screen_rows * console::screen_columns; ++i) {
+        s.move_cursor(i / console::screen_columns + 1, i % console::screen_columns + 1);
+        s.set_colours({static_cast<std::uint8_t>(i % 16), static_cast<std::uint8_t>((i / 16) % 8), i % 7 == 3});
+        s.put(static_cast<unsigned char>(i % 256));
+    }
+    s.move_cursor(12, 40);
+    screens.push_back(s);
+    std::mt19937 random(20240611);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int phase = 0; phase < 3; ++phase) {
+        for (int k = 0; k < 300; ++k) {
+            s.move_cursor(pick(25) + 1, pick(80) + 1);
+            s.set_colours({static_cast<std::uint8_t>(pick(16)), static_cast<std::uint8_t>(pick(8)), pick(5) == 0});
+            s.put(static_cast<unsigned char>(pick(256)));
+        }
+        // A whole row in one colour, as the programs' bars are.
+        s.move_cursor(pick(25) + 1, 1);
+        s.set_colours({14, static_cast<std::uint8_t>(pick(8)), false});
+        for (int c = 0; c < console::screen_columns; ++c) s.put(static_cast<unsigned char>(pick(256)));
+        s.move_cursor(pick(25) + 1, pick(80) + 1);
+        screens.push_back(s);
+    }
+    s.set_colours({7, 0, false});
+    s.clear();
+    screens.push_back(s);
+    return screens;
+}
+
+class BackendOnTerminal : public testing::TestWithParam<TerminalKind> {};
+
+TEST_P(BackendOnTerminal, ShowsEveryCellAsItsGlyphInItsColoursAndNothingElse) {
+    const TerminalKind kind = GetParam();
+    const std::vector<Screen> screens = screens_to_show();
+    PtySession pty(
+        [&] {
+            console::TerminalBackend terminal;
+            for (const auto& s : screens) {
+                terminal.present(s);
+                if (!terminal.next_key(std::nullopt)) return 3;
+            }
+            terminal.restore();
+            return 0;
+        },
+        {.term = kind.term, .lang = kind.lang});
+
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const bool shown =
+            pty.wait_for([&](const VtScreen& vt) { return first_difference(vt, screens[i], kind.sixteen).empty(); });
+        ASSERT_TRUE(shown) << "screen " << i << ": " << first_difference(pty.screen(), screens[i], kind.sixteen)
+                           << describe(pty.screen().problems());
+        EXPECT_TRUE(pty.screen().alternate());
+        pty.send("n");
+    }
+    EXPECT_EQ(pty.wait_for_exit(), 0);
+    EXPECT_TRUE(pty.screen().problems().empty()) << describe(pty.screen().problems());
+    EXPECT_EQ(pty.screen().bells(), 0);
+    EXPECT_FALSE(pty.screen().alternate()) << "the terminal's own screen is back";
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(pty.screen().row_text(r), std::string(80, ' ')) << "row " << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, BackendOnTerminal,
+                         testing::Values(TerminalKind{"xterm-256color", "C.UTF-8", true},
+                                         // No locale at all: glyphs still go out as UTF-8.
+                                         TerminalKind{"xterm-256color", "", true},
+                                         TerminalKind{"xterm", "C.UTF-8", false},
+                                         TerminalKind{"tmux-256color", "POSIX", true}),
+                         [](const testing::TestParamInfo<TerminalKind>& kind) {
+                             std::string name =
+                                 std::string(kind.param.term) + "_" + (*kind.param.lang ? kind.param.lang : "nolocale");
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+TEST(PlainBackend, PrintsEveryByteValueAsItsGlyph) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    std::string expected;
+    {
+        console::PlainBackend backend(out, -1);
+        console::Console con(backend);
+        // Rows of 64: a byte past column 80 would make a line end first.
+        for (std::size_t first = 0; first < all.size(); first += 64) {
+            con.write_glyphs(all.substr(first, 64));
+            con.write_line("");
+            expected += glyphs(all.substr(first, 64)) + "\n";
+        }
+        backend.restore();
+    }
+    std::fclose(out);
+    const std::string text(buffer, size);
+    std::free(buffer);
+    EXPECT_EQ(text, expected);
+    EXPECT_TRUE(plain_text_problems(text).empty()) << describe(plain_text_problems(text));
+}
+
+// ---------------------------------------------------------------- the programs
+
+/// A game directory: the sample one with RACE.NM holding every byte value.
+struct HostileGame {
+    test::TempDir dir;
+    test::Bytes race_file = every_byte_value();
+    race_names::NameTable names;
+    HostileGame() {
+        for (const auto& f : fs::directory_iterator(fs::path(VOSTREL_SOURCE_DIR) / "examples" / "game"))
+            fs::copy_file(f.path(), dir / f.path().filename().string());
+        test::write_file(dir / "RACE.NM", race_file);
+        std::copy(race_file.begin(), race_file.end(), names.bytes().begin());
+    }
+};
+
+bool row_starts_with(const VtScreen& vt, int row, const std::string& prefix) {
+    return vt.row_text(row).rfind(prefix, 0) == 0;
+}
+
+TEST(ProgramsOnTerminal, QuorvineListsEveryByteOfRaceNmAsItsGlyph) {
+    HostileGame game;
+    PtySession pty({test::built_program("quorvine").string()}, game.dir.path());
+    ASSERT_TRUE(pty.wait_for([](const VtScreen& vt) { return vt.contains("Please press your favorite key..."); }));
+    pty.send("\x1b");
+    ASSERT_TRUE(pty.wait_for([](const VtScreen& vt) { return vt.contains("Choose race to change:"); }))
+        << describe(pty.screen().problems());
+
+    const std::string keys = "123456789ab";
+    for (int race = 1; race <= 11; ++race) {
+        using race_names::NameForm;
+        const std::string expected = std::string(1, keys[static_cast<std::size_t>(race - 1)]) + " :  " +
+                                     glyphs(game.names.field(race, NameForm::long_name)) + " " +
+                                     glyphs(game.names.field(race, NameForm::plural)) + " " +
+                                     glyphs(game.names.field(race, NameForm::adjective)) + std::string(11, ' ');
+        EXPECT_EQ(pty.screen().row_text(race + 3), expected) << "race " << race;
+        // Key 15, long name 10, plural 14, adjective 12, all on black.
+        for (const auto& [first, last, pc] : {std::tuple{1, 4, 15}, {6, 35, 10}, {37, 56, 14}, {58, 69, 12}}) {
+            for (int c = first; c <= last; ++c) {
+                const auto& cell = pty.screen().cell(race + 3, c);
+                if (cell.glyph == " ") continue;
+                EXPECT_EQ(cell.foreground, test::terminal_foreground(pc)) << "race " << race << " column " << c;
+                EXPECT_EQ(cell.background, test::terminal_background(0)) << "race " << race << " column " << c;
+            }
+        }
+    }
+
+    // The three entries, each left with Enter alone, keep the names.
+    pty.send("1");
+    for (const char* label : {"Enter New Long form", "Enter Plural form", "Enter Adjective form"}) {
+        ASSERT_TRUE(pty.wait_for([&](const VtScreen& vt) { return vt.row_text(21).find(label) != std::string::npos; }))
+            << label;
+        pty.send("\r");
+    }
+    ASSERT_TRUE(pty.wait_for([](const VtScreen& vt) { return vt.contains("Choose race to change:"); }));
+    pty.send("Q");
+    EXPECT_EQ(pty.wait_for_exit(), 0);
+    EXPECT_TRUE(pty.screen().problems().empty()) << describe(pty.screen().problems());
+    EXPECT_EQ(pty.screen().bells(), 0);
+    EXPECT_FALSE(pty.screen().alternate());
+    EXPECT_EQ(test::read_file(game.dir / "RACE.NM"), game.race_file);
+}
+
+TEST(ProgramsOnTerminal, KelvardShowsRaceNamesOnItsPagesAndPromptsOnlyAsGlyphs) {
+    HostileGame game;
+    PtySession pty({test::built_program("kelvard").string(), game.dir.path().string()}, game.dir.path());
+    const std::string help_bar = " <D>efaults  <Arrow keys> <Enter> <Page Up> <Page Down> <S>ave <C>ancel         ";
+    ASSERT_TRUE(pty.wait_for([&](const VtScreen& vt) { return vt.row_text(25) == help_bar; }));
+
+    struct RacePage {
+        const char* title;
+        race_names::NameForm form;
+        const char* phrase;
+    };
+    const RacePage pages[] = {
+        {"Ground Combat Attack Ratios", race_names::NameForm::long_name, " ground combat ratio "},
+        {"Ground Combat Defense Ratios", race_names::NameForm::long_name, " ground defense ratio "},
+        {"Free fighters made on starbases", race_names::NameForm::plural, " free starbase fighters "},
+        {"Mineral mining rates", race_names::NameForm::plural, " mineral mining rate "},
+        {"Tax collection rates", race_names::NameForm::plural, " taxes collected "},
+    };
+    std::string label_of_race_2;
+    for (const auto& page : pages) {
+        // The rows to expect: a byte 13 left in a name is a line end, as
+        // written text has it, so those rows are left out.
+        std::vector<std::pair<int, std::string>> labels;
+        for (int race = 1; race <= 11; ++race) {
+            const std::string name = trimmed(cleaned(game.names.field(race, page.form)));
+            if (name.find('\r') == std::string::npos) labels.emplace_back(race + 3, glyphs(" " + name + page.phrase));
+        }
+        ASSERT_GE(labels.size(), 9u);
+        ASSERT_EQ(labels[0].first, 5) << "race 2 is shown whole";
+        label_of_race_2 = labels[0].second;
+        auto shown = [&](const VtScreen& vt) {
+            if (vt.row_text(3).find(page.title) != 19) return false;
+            for (const auto& [row, label] : labels) {
+                if (!row_starts_with(vt, row, label)) return false;
+            }
+            return true;
+        };
+        pty.send("\x1b[6~");  // Page Down
+        EXPECT_TRUE(pty.wait_for(shown)) << page.title << describe(pty.screen().problems());
+        for (const auto& [row, label] : labels) {
+            EXPECT_TRUE(row_starts_with(pty.screen(), row, label)) << page.title << ": " << pty.screen().row_text(row);
+        }
+        EXPECT_EQ(pty.screen().row_text(1),
+                  std::string(24, ' ') + "Host 3.20b Configure Program" + std::string(28, ' '));
+        EXPECT_EQ(pty.screen().row_text(25), help_bar);
+    }
+
+    // The prompt of race 2 on the last of those pages carries its name.
+    pty.send("\x1bOB");  // Down
+    pty.send("\r");
+    ASSERT_TRUE(pty.wait_for([&](const VtScreen& vt) { return row_starts_with(vt, 23, label_of_race_2); }))
+        << pty.screen().row_text(23) << describe(pty.screen().problems());
+    EXPECT_EQ(pty.screen().cell(23, 2).background, test::terminal_background(0));
+    pty.send("77\r");
+    ASSERT_TRUE(pty.wait_for([&](const VtScreen& vt) { return vt.row_text(23) == std::string(80, ' '); }));
+    pty.send("c");
+    ASSERT_TRUE(pty.wait_for([](const VtScreen& vt) { return vt.contains("Changes NOT saved"); }));
+    pty.send("x");
+    EXPECT_EQ(pty.wait_for_exit(), 0);
+    EXPECT_TRUE(pty.screen().problems().empty()) << describe(pty.screen().problems());
+    EXPECT_EQ(pty.screen().bells(), 0);
+    EXPECT_FALSE(pty.screen().alternate());
+}
+
+TEST(ProgramsOnTerminal, TonsPrintsAdjectivesOnlyAsGlyphsInAPipeAndOnATerminal) {
+    HostileGame game;
+    const std::string tons = test::built_program("tons").string();
+    // Segments of each adjective as printed: a byte 13 ends a row.
+    std::vector<std::string> segments;
+    for (int race = 1; race <= 11; ++race) {
+        std::istringstream parts(cleaned(game.names.field(race, race_names::NameForm::adjective)));
+        for (std::string part; std::getline(parts, part, '\r');) {
+            if (!trimmed(part).empty()) segments.push_back(glyphs(part));
+        }
+    }
+    ASSERT_FALSE(segments.empty());
+    ASSERT_TRUE(std::any_of(segments.begin(), segments.end(), [](const std::string& g) {
+        return g.find("\u2190") != std::string::npos;
+    })) << "an escape byte is printed as its arrow";
+
+    std::string piped;
+    std::FILE* pipe = popen(("cd '" + game.dir.path().string() + "' && '" + tons + "' </dev/null").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) piped.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(plain_text_problems(piped).empty()) << describe(plain_text_problems(piped));
+    for (const auto& s : segments) EXPECT_NE(piped.find(s), std::string::npos) << s;
+
+    PtySession pty({tons}, game.dir.path());
+    EXPECT_EQ(pty.wait_for_exit(), 0);
+    EXPECT_TRUE(pty.screen().problems().empty()) << describe(pty.screen().problems());
+    EXPECT_EQ(pty.screen().bells(), 0);
+    for (const auto& s : segments) EXPECT_TRUE(pty.screen().contains(s)) << s;
+}
+
+}  // namespace
