@@ -5,7 +5,7 @@
 
 #include <cerrno>
 #include <map>
-#include <utility>
+#include <string_view>
 
 namespace files::io {
 
@@ -34,10 +34,10 @@ std::string path_of(int fd) {
 }
 
 /// Logs a finished call, keeping errno; `result` below 0 is a failure.
-void note(Kind kind, std::string path, int flags, long result) {
+void note(Kind kind, std::string_view path, int flags, long result) {
     if (!logging) return;
     const int saved = errno;
-    log.push_back({kind, std::move(path), flags, result < 0 ? saved : 0});
+    log.push_back({kind, std::string(path), flags, result < 0 ? saved : 0});
     errno = saved;
 }
 
@@ -51,21 +51,21 @@ int open(const char* path, int flags, mode_t mode) {
 }
 
 ssize_t write(int fd, const void* data, std::size_t size) {
-    std::string path = logging ? path_of(fd) : std::string();
+    const std::string path = logging ? path_of(fd) : std::string();
     const ssize_t n = planned_failure() ? -1 : ::write(fd, data, size);
-    note(Kind::write, std::move(path), 0, n);
+    note(Kind::write, path, 0, n);
     return n;
 }
 
 int fsync(int fd) {
-    std::string path = logging ? path_of(fd) : std::string();
+    const std::string path = logging ? path_of(fd) : std::string();
     const int result = planned_failure() ? -1 : ::fsync(fd);
-    note(Kind::fsync, std::move(path), 0, result);
+    note(Kind::fsync, path, 0, result);
     return result;
 }
 
 int close(int fd) {
-    std::string path = logging ? path_of(fd) : std::string();
+    const std::string path = logging ? path_of(fd) : std::string();
     descriptor_paths.erase(fd);
     int result = 0;
     if (planned_failure()) {
@@ -77,7 +77,7 @@ int close(int fd) {
     } else {
         result = ::close(fd);
     }
-    note(Kind::close, std::move(path), 0, result);
+    note(Kind::close, path, 0, result);
     return result;
 }
 
