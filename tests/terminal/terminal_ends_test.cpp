@@ -1,0 +1,247 @@
+// How kelvard and quorvine leave the terminal when they do not end by their
+// own keys: Ctrl-C gives the shell back its terminal as it was, and a
+// closed terminal ends the program without a half-written or temporary
+// file, whether the hang-up comes as a signal or only as the end of input.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/tmux.hpp"
+#include "tests/terminal/pty_session.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::string>;
+
+/// A copy of the sample game directory and what it held at the start.
+struct Game {
+    test::TempDir dir;
+    std::vector<std::string> entries;
+    test::Bytes record;
+    test::Bytes names;
+    Game() {
+        for (const auto& f : fs::directory_iterator(fs::path(VOSTREL_SOURCE_DIR) / "examples" / "game"))
+            fs::copy_file(f.path(), dir / f.path().filename().string());
+        entries = test::folder_entries(dir.path());
+        record = test::read_file(dir / "KELVARD.HST");
+        names = test::read_file(dir / "RACE.NM");
+    }
+    void expect_untouched(const std::string& what) const {
+        EXPECT_EQ(test::folder_entries(dir.path()), entries) << what << ": no file made, no temporary file left";
+        EXPECT_EQ(test::read_file(dir / "KELVARD.HST"), record) << what;
+        EXPECT_EQ(test::read_file(dir / "RACE.NM"), names) << what;
+    }
+};
+
+/// A program started in the game directory, with the keys that bring it
+/// to the state in which it is left, and a text that shows it got there.
+struct Waiting {
+    const char* what;
+    const char* program;
+    std::vector<std::string> keys;
+    const char* typed;
+    const char* shown;
+};
+
+const Waiting waiting_states[] = {
+    {"kelvard in the page view", "kelvard", {"PageDown"}, "", "Ground Combat Attack Ratios"},
+    {"kelvard in a number entry", "kelvard", {"Enter"}, "12", " Recycle rate of colonizing ships 12"},
+    {"kelvard in a yes/no question", "kelvard", {"Down", "Down", "Enter"}, "", "(Yes or No)?"},
+    {"quorvine in a line entry", "quorvine", {"Space", "2"}, "New Kin", "Enter New Long form of Race Name ? New Kin"},
+};
+
+std::string test_name(const char* what) {
+    std::string name;
+    for (const char* c = what; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+std::string command_line(const Waiting& w, const Game& game) {
+    const std::string program = "'" + test::built_program(w.program).string() + "'";
+    return std::string(w.program) == "kelvard" ? program + " '" + game.dir.path().string() + "'" : program;
+}
+
+/// Types the keys of `w`, waiting for the program's first screen first.
+bool bring_to_state(test::Tmux& tmux, const Waiting& w) {
+    const char* first_screen = std::string(w.program) == "kelvard" ? "Host 3.20b" : "favorite key";
+    if (!tmux.wait_for_text(first_screen)) return false;
+    for (const auto& k : w.keys) {
+        tmux.keys({k});
+        if (k == "Space" && !tmux.wait_for_text("Choose race to change:")) return false;
+    }
+    if (*w.typed != '\0') tmux.text(w.typed);
+    return tmux.wait_for_text(w.shown);
+}
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// ---------------------------------------------------------------- Ctrl-C
+
+class CtrlC : public testing::TestWithParam<Waiting> {};
+
+TEST_P(CtrlC, GivesTheShellItsTerminalBackAsItWasAndWritesNothing) {
+    const Waiting& w = GetParam();
+    Game game;
+    test::TempDir notes;  // what stty says, outside the game directory
+    // An interactive shell with job control, as a user has it; the function
+    // records the terminal's settings before and after the program.
+    test::Tmux tmux("env PS1='$ ' P=\"" + command_line(w, game) + "\" sh", game.dir.path());
+    tmux.text("k() { stty -a >" + (notes / "before").string() + "; eval \"$P\"; echo status=$?; stty -a >" +
+              (notes / "after").string() + "; }");
+    tmux.keys({"Enter"});
+    tmux.text("clear; k");
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(bring_to_state(tmux, w)) << w.what;
+
+    tmux.keys({"C-c"});
+    ASSERT_TRUE(tmux.wait_for_text("status=130")) << w.what;
+    // The screen was cleared before the program started: what shows now is
+    // the shell's own screen, with nothing written by the program on leaving.
+    EXPECT_TRUE(tmux.wait_for([](const Rows& r) { return r.size() == 25 && r[0] == "status=130" && r[1] == "$"; }))
+        << w.what;
+    for (const auto& row : tmux.capture()) EXPECT_TRUE(row.empty() || row[0] == 's' || row[0] == '$') << row;
+    EXPECT_EQ(read_all(notes / "after"), read_all(notes / "before")) << w.what << ": stty -a as before";
+    EXPECT_NE(read_all(notes / "before").find(" icanon"), std::string::npos);
+
+    // The shell reads and echoes lines again.
+    tmux.text("echo back-$((6*7))");
+    tmux.keys({"Enter"});
+    EXPECT_TRUE(tmux.wait_for([](const Rows& r) {
+        return r.size() > 3 && r[1] == "$ echo back-$((6*7))" && r[2] == "back-42" && r[3] == "$";
+    })) << w.what;
+    game.expect_untouched(w.what);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitingStates, CtrlC, testing::ValuesIn(waiting_states),
+                         [](const auto& state) { return test_name(state.param.what); });
+
+// ---------------------------------------------------------------- a closed terminal
+
+/// Whether the process is over: gone, or a zombie that nobody reaped.
+bool process_ended(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto paren = stat.rfind(')');
+    return stat.empty() || paren == std::string::npos || stat.substr(paren + 2, 1) == "Z";
+}
+
+/// Whether the program ended within a few seconds; one that did not is
+/// killed, so that a failing test leaves nothing spinning.
+bool wait_until_ended(pid_t pid) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!process_ended(pid)) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(pid, SIGKILL);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+class ClosedTerminal : public testing::TestWithParam<Waiting> {};
+
+TEST_P(ClosedTerminal, EndsTheProgramAndLeavesNoFileBehind) {
+    const Waiting& w = GetParam();
+    for (const bool whole_server : {true, false}) {
+        const std::string how = std::string(w.what) + (whole_server ? ", tmux server killed" : ", pane killed");
+        Game game;
+        test::TempDir notes;
+        const fs::path pid_file = notes / "pid";
+        // The pane's shell becomes the program, whose number it wrote down.
+        test::Tmux tmux("echo $$ >" + pid_file.string() + "; exec " + command_line(w, game), game.dir.path());
+        ASSERT_TRUE(bring_to_state(tmux, w)) << how;
+        pid_t pid = 0;
+        std::ifstream(pid_file) >> pid;
+        ASSERT_GT(pid, 0) << how;
+
+        if (whole_server)
+            tmux.kill();
+        else
+            tmux.kill_pane();
+        EXPECT_TRUE(wait_until_ended(pid)) << how << ": the program still runs after its terminal closed";
+        game.expect_untouched(how);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitingStates, ClosedTerminal, testing::ValuesIn(waiting_states),
+                         [](const auto& state) { return test_name(state.param.what); });
+
+TEST(ClosedTerminal, DuringThePauseAfterSavingLeavesBothFilesWhole) {
+    Game game;
+    test::TempDir notes;
+    const fs::path pid_file = notes / "pid";
+    test::Tmux tmux("echo $$ >" + pid_file.string() + "; exec '" + test::built_program("kelvard").string() + "' .",
+                    game.dir.path());
+    ASSERT_TRUE(tmux.wait_for_text("Host 3.20b"));
+    tmux.keys({"Enter"});
+    tmux.text("33");
+    tmux.keys({"Enter", "S"});
+    ASSERT_TRUE(tmux.wait_for_text("CONFIG.TXT file has been made"));
+    pid_t pid = 0;
+    std::ifstream(pid_file) >> pid;
+    ASSERT_GT(pid, 0);
+    tmux.kill();
+    EXPECT_TRUE(wait_until_ended(pid));
+
+    auto entries = game.entries;
+    entries.push_back("CONFIG.TXT");
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(test::folder_entries(game.dir.path()), entries) << "no temporary file left";
+    auto record = game.record;
+    record[0] = 33;
+    record[1] = 0;
+    EXPECT_EQ(test::read_file(game.dir / "KELVARD.HST"), record);
+    const std::string report = test::read_text(game.dir / "CONFIG.TXT");
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 167);
+    EXPECT_NE(report.find(" Recycle rate of colonizing ships  33 %\n\r"), std::string::npos);
+}
+
+// A terminal that is not the program's controlling terminal sends no
+// hang-up when it closes; the program sees only the end of its input, and
+// must end rather than read nothing for ever.
+struct EndOfInput {
+    const char* what;
+    const char* program;
+    std::vector<std::string> keys;  // bytes as typed, each after the one before showed
+    std::vector<std::string> shown;
+};
+
+class EndOfInputOnly : public testing::TestWithParam<EndOfInput> {};
+
+TEST_P(EndOfInputOnly, EndsTheProgramWithTheHangUpStatus) {
+    const EndOfInput& e = GetParam();
+    Game game;
+    std::vector<std::string> argv{test::built_program(e.program).string()};
+    if (std::string(e.program) == "kelvard") argv.push_back(game.dir.path().string());
+    test::PtySession pty(argv, game.dir.path(), {.controlling = false});
+    for (std::size_t i = 0; i < e.shown.size(); ++i) {
+        ASSERT_TRUE(pty.wait_for([&](const test::VtScreen& vt) { return vt.contains(e.shown[i]); }))
+            << e.what << ": " << e.shown[i];
+        if (i < e.keys.size()) pty.send(e.keys[i]);
+    }
+    pty.close_terminal();
+    EXPECT_EQ(pty.wait_for_exit(), 129) << e.what;
+    game.expect_untouched(e.what);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, EndOfInputOnly,
+    testing::Values(EndOfInput{"kelvard in a number entry", "kelvard", {"\r4"}, {"Host 3.20b", "ships 4"}},
+                    EndOfInput{"quorvine in a line entry",
+                               "quorvine",
+                               {" ", "3", "Ab"},
+                               {"favorite key", "Choose race", "Enter New Long form", "? Ab"}}),
+    [](const auto& state) { return test_name(state.param.what); });
+
+}  // namespace
