@@ -14,71 +14,15 @@
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tmux.hpp"
 #include "tests/terminal/pty_session.hpp"
+#include "tests/terminal/waiting_states.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Rows = std::vector<std::string>;
-
-/// A copy of the sample game directory and what it held at the start.
-struct Game {
-    test::TempDir dir;
-    std::vector<std::string> entries;
-    test::Bytes record;
-    test::Bytes names;
-    Game() {
-        for (const auto& f : fs::directory_iterator(fs::path(VOSTREL_SOURCE_DIR) / "examples" / "game"))
-            fs::copy_file(f.path(), dir / f.path().filename().string());
-        entries = test::folder_entries(dir.path());
-        record = test::read_file(dir / "KELVARD.HST");
-        names = test::read_file(dir / "RACE.NM");
-    }
-    void expect_untouched(const std::string& what) const {
-        EXPECT_EQ(test::folder_entries(dir.path()), entries) << what << ": no file made, no temporary file left";
-        EXPECT_EQ(test::read_file(dir / "KELVARD.HST"), record) << what;
-        EXPECT_EQ(test::read_file(dir / "RACE.NM"), names) << what;
-    }
-};
-
-/// A program started in the game directory, with the keys that bring it
-/// to the state in which it is left, and a text that shows it got there.
-struct Waiting {
-    const char* what;
-    const char* program;
-    std::vector<std::string> keys;
-    const char* typed;
-    const char* shown;
-};
-
-const Waiting waiting_states[] = {
-    {"kelvard in the page view", "kelvard", {"PageDown"}, "", "Ground Combat Attack Ratios"},
-    {"kelvard in a number entry", "kelvard", {"Enter"}, "12", " Recycle rate of colonizing ships 12"},
-    {"kelvard in a yes/no question", "kelvard", {"Down", "Down", "Enter"}, "", "(Yes or No)?"},
-    {"quorvine in a line entry", "quorvine", {"Space", "2"}, "New Kin", "Enter New Long form of Race Name ? New Kin"},
-};
-
-std::string test_name(const char* what) {
-    std::string name;
-    for (const char* c = what; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-}
-
-std::string command_line(const Waiting& w, const Game& game) {
-    const std::string program = "'" + test::built_program(w.program).string() + "'";
-    return std::string(w.program) == "kelvard" ? program + " '" + game.dir.path().string() + "'" : program;
-}
-
-/// Types the keys of `w`, waiting for the program's first screen first.
-bool bring_to_state(test::Tmux& tmux, const Waiting& w) {
-    const char* first_screen = std::string(w.program) == "kelvard" ? "Host 3.20b" : "favorite key";
-    if (!tmux.wait_for_text(first_screen)) return false;
-    for (const auto& k : w.keys) {
-        tmux.keys({k});
-        if (k == "Space" && !tmux.wait_for_text("Choose race to change:")) return false;
-    }
-    if (*w.typed != '\0') tmux.text(w.typed);
-    return tmux.wait_for_text(w.shown);
-}
+using test::Game;
+using test::Rows;
+using test::Waiting;
+using test::waiting_states;
 
 std::string read_all(const fs::path& path) {
     std::ifstream in(path);
@@ -95,13 +39,13 @@ TEST_P(CtrlC, GivesTheShellItsTerminalBackAsItWasAndWritesNothing) {
     test::TempDir notes;  // what stty says, outside the game directory
     // An interactive shell with job control, as a user has it; the function
     // records the terminal's settings before and after the program.
-    test::Tmux tmux("env PS1='$ ' P=\"" + command_line(w, game) + "\" sh", game.dir.path());
+    test::Tmux tmux("env PS1='$ ' P=\"" + test::command_line(w, game) + "\" sh", game.dir.path());
     tmux.text("k() { stty -a >" + (notes / "before").string() + "; eval \"$P\"; echo status=$?; stty -a >" +
               (notes / "after").string() + "; }");
     tmux.keys({"Enter"});
     tmux.text("clear; k");
     tmux.keys({"Enter"});
-    ASSERT_TRUE(bring_to_state(tmux, w)) << w.what;
+    ASSERT_TRUE(test::bring_to_state(tmux, w)) << w.what;
 
     tmux.keys({"C-c"});
     ASSERT_TRUE(tmux.wait_for_text("status=130")) << w.what;
@@ -123,7 +67,7 @@ TEST_P(CtrlC, GivesTheShellItsTerminalBackAsItWasAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WaitingStates, CtrlC, testing::ValuesIn(waiting_states),
-                         [](const auto& state) { return test_name(state.param.what); });
+                         [](const auto& state) { return test::test_name(state.param.what); });
 
 // ---------------------------------------------------------------- a closed terminal
 
@@ -159,8 +103,8 @@ TEST_P(ClosedTerminal, EndsTheProgramAndLeavesNoFileBehind) {
         test::TempDir notes;
         const fs::path pid_file = notes / "pid";
         // The pane's shell becomes the program, whose number it wrote down.
-        test::Tmux tmux("echo $$ >" + pid_file.string() + "; exec " + command_line(w, game), game.dir.path());
-        ASSERT_TRUE(bring_to_state(tmux, w)) << how;
+        test::Tmux tmux("echo $$ >" + pid_file.string() + "; exec " + test::command_line(w, game), game.dir.path());
+        ASSERT_TRUE(test::bring_to_state(tmux, w)) << how;
         pid_t pid = 0;
         std::ifstream(pid_file) >> pid;
         ASSERT_GT(pid, 0) << how;
@@ -175,7 +119,7 @@ TEST_P(ClosedTerminal, EndsTheProgramAndLeavesNoFileBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WaitingStates, ClosedTerminal, testing::ValuesIn(waiting_states),
-                         [](const auto& state) { return test_name(state.param.what); });
+                         [](const auto& state) { return test::test_name(state.param.what); });
 
 TEST(ClosedTerminal, DuringThePauseAfterSavingLeavesBothFilesWhole) {
     Game game;
@@ -242,6 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
                                "quorvine",
                                {" ", "3", "Ab"},
                                {"favorite key", "Choose race", "Enter New Long form", "? Ab"}}),
-    [](const auto& state) { return test_name(state.param.what); });
+    [](const auto& state) { return test::test_name(state.param.what); });
 
 }  // namespace

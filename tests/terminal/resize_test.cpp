@@ -1,0 +1,86 @@
+// A terminal resized under kelvard and quorvine: too small, it shows only
+// the message asking for a larger window; large enough again, the screen
+// comes back cell for cell and the program goes on where it was; larger
+// than 80 x 25, the screen stands at the top left and nothing else shows.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/tmux.hpp"
+#include "tests/terminal/waiting_states.hpp"
+
+namespace {
+
+using test::Rows;
+using test::Waiting;
+
+const std::string too_small = "Please make this window at least 80 columns by 25 rows.";
+
+/// Where two captures differ in the first 25 rows and 80 columns: glyph,
+/// colours and blink. Empty when they agree.
+std::string difference(const std::vector<test::CapturedRow>& a, const std::vector<test::CapturedRow>& b) {
+    if (a.size() < 25 || b.size() < 25) return "fewer than 25 rows";
+    for (std::size_t r = 0; r < 25; ++r) {
+        for (std::size_t c = 0; c < 80; ++c) {
+            const auto& x = a[r][c];
+            const auto& y = b[r][c];
+            if (x.glyph != y.glyph || x.foreground != y.foreground || x.background != y.background ||
+                x.blink != y.blink)
+                return "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + ": '" + x.glyph + "' " +
+                       std::to_string(x.foreground) + "/" + std::to_string(x.background) + " against '" + y.glyph +
+                       "' " + std::to_string(y.foreground) + "/" + std::to_string(y.background);
+        }
+    }
+    return {};
+}
+
+class Resize : public testing::TestWithParam<Waiting> {};
+
+TEST_P(Resize, TooSmallShowsTheMessageAndLargeEnoughRedrawsTheScreen) {
+    const Waiting& w = GetParam();
+    test::Game game;
+    test::Tmux tmux(test::command_line(w, game), game.dir.path());
+    ASSERT_TRUE(test::bring_to_state(tmux, w)) << w.what;
+    const auto before = test::parse_capture(tmux.capture(true));
+
+    tmux.resize(60, 20);
+    EXPECT_TRUE(tmux.wait_for([](const Rows& r) {
+        if (r.size() != 20 || r[0] != too_small) return false;
+        for (std::size_t i = 1; i < r.size(); ++i) {
+            if (!r[i].empty()) return false;
+        }
+        return true;
+    })) << w.what
+        << ": only the message shows";
+
+    tmux.resize(80, 25);
+    auto same_as_before = [&](const Rows& r) { return difference(test::parse_capture(r), before).empty(); };
+    EXPECT_TRUE(tmux.wait_for(same_as_before, std::chrono::seconds(10), true))
+        << w.what << ": " << difference(test::parse_capture(tmux.capture(true)), before);
+
+    tmux.resize(100, 30);
+    EXPECT_TRUE(tmux.wait_for(
+        [&](const Rows& r) {
+            const auto cells = test::parse_capture(r, 100);
+            if (cells.size() != 30 || !difference(cells, before).empty()) return false;
+            for (std::size_t i = 0; i < 30; ++i) {
+                for (std::size_t c = i < 25 ? 80 : 0; c < 100; ++c) {
+                    if (cells[i][c].glyph != " ") return false;
+                }
+            }
+            return true;
+        },
+        std::chrono::seconds(10), true))
+        << w.what << ": the 80 x 25 screen at the top left, nothing beside or below it";
+
+    // The program waits where it was and answers the next key.
+    tmux.resize(80, 25);
+    tmux.keys({w.next_key});
+    EXPECT_TRUE(tmux.wait_for_text(w.next_shown)) << w.what;
+    EXPECT_FALSE(tmux.wait_for_exit(std::chrono::milliseconds(0))) << w.what << ": still running";
+    game.expect_untouched(w.what);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitingStates, Resize, testing::ValuesIn(test::waiting_states),
+                         [](const auto& state) { return test::test_name(state.param.what); });
+
+}  // namespace
