@@ -188,7 +188,11 @@ TerminalBackend::TerminalBackend() : curses_(std::make_unique<Curses>()) {
         start_color();
         curses_->colour = true;
         curses_->sixteen = COLORS >= 16 && COLOR_PAIRS > 128;
-        if (!curses_->sixteen) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+        // With sixteen colours every cell names its pair; pair 0, the
+        // terminal's own colours, then costs nothing at the end of each
+        // update, where curses goes back to it.
+        if (curses_->sixteen) use_default_colors();
+        else assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     }
     too_small_ = LINES < screen_rows || COLS < screen_columns;
 }
