@@ -188,9 +188,9 @@ TerminalBackend::TerminalBackend() : curses_(std::make_unique<Curses>()) {
         start_color();
         curses_->colour = true;
         curses_->sixteen = COLORS >= 16 && COLOR_PAIRS > 128;
-        // With sixteen colours every cell names its pair; pair 0, the
-        // terminal's own colours, then costs nothing at the end of each
-        // update, where curses goes back to it.
+        // With sixteen colours every cell names its own pair, so pair 0 can
+        // be the terminal's own colours: going back to it at the end of
+        // each update is then one short sequence instead of three.
         if (curses_->sixteen) use_default_colors();
         else assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     }

@@ -161,6 +161,8 @@ struct EndOfInput {
     std::vector<std::string> shown;
 };
 
+void PrintTo(const EndOfInput& e, std::ostream* out) { *out << e.what; }
+
 class EndOfInputOnly : public testing::TestWithParam<EndOfInput> {};
 
 TEST_P(EndOfInputOnly, EndsTheProgramWithTheHangUpStatus) {

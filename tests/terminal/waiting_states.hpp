@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ inline const Waiting waiting_states[] = {
      "z",
      "Race Name ? New Kinz"},
 };
+
+inline void PrintTo(const Waiting& w, std::ostream* out) { *out << w.what; }
 
 inline std::string test_name(const char* what) {
     std::string name;
