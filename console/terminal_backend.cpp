@@ -17,6 +17,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
+#include <string_view>
 
 #include "console/cp437.hpp"
 #include "console/failure.hpp"
@@ -229,7 +230,18 @@ void TerminalBackend::draw(const Screen& screen, bool everything) {
 
 void TerminalBackend::draw_too_small() {
     erase();
-    mvaddnstr(0, 0, too_small_message, COLS);
+    // Word by word over the rows, so that a narrow window shows it whole.
+    std::string_view rest = too_small_message;
+    for (int row = 0; row < LINES && !rest.empty(); ++row) {
+        std::size_t take = rest.size();
+        if (take > static_cast<std::size_t>(COLS)) {
+            take = rest.rfind(' ', static_cast<std::size_t>(COLS));
+            if (take == std::string_view::npos || take == 0) take = static_cast<std::size_t>(COLS);
+        }
+        mvaddnstr(row, 0, rest.data(), static_cast<int>(take));
+        rest.remove_prefix(take);
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
 }
 
 void TerminalBackend::present(const Screen& screen) {

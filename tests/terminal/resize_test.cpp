@@ -1,5 +1,5 @@
 // A terminal resized under kelvard and quorvine: too small, it shows only
-// the message asking for a larger window; large enough again, the screen
+// the message asking for a larger window, wrapped when narrow; large enough again, the screen
 // comes back cell for cell and the program goes on where it was; larger
 // than 80 x 25, the screen stands at the top left and nothing else shows.
 
@@ -51,6 +51,12 @@ TEST_P(Resize, TooSmallShowsTheMessageAndLargeEnoughRedrawsTheScreen) {
         return true;
     })) << w.what
         << ": only the message shows";
+
+    tmux.resize(30, 10);
+    EXPECT_TRUE(tmux.wait_for([](const Rows& r) {
+        return r.size() == 10 && r[0] == "Please make this window at" && r[1] == "least 80 columns by 25 rows." &&
+               r[2].empty() && r[9].empty();
+    })) << w.what << ": the message wraps in a narrow window";
 
     tmux.resize(80, 25);
     auto same_as_before = [&](const Rows& r) { return difference(test::parse_capture(r), before).empty(); };
