@@ -4,9 +4,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
+#include <csignal>
 #include <string>
 
 #include "console/cp437.hpp"
+#include "console/failure.hpp"
 
 namespace console {
 
@@ -26,13 +29,38 @@ void PlainBackend::on_line_end() {
     line_open_ = false;
 }
 
+namespace {
+
+// The signals that end a program. While the terminal is in single-key mode
+// they only end the wait, so that its settings go back before the end.
+constexpr std::array<int, 4> ending_signals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+volatile std::sig_atomic_t caught_signal = 0;
+
+extern "C" void note_ending_signal(int number) { caught_signal = number; }
+
+}  // namespace
+
 std::optional<std::string> PlainBackend::next_key(std::optional<Milliseconds> timeout) {
     std::fflush(out_);
     if (!keyboard_) return std::nullopt;
-    // One key, unechoed and without line editing; Ctrl-C is a key here too,
-    // so the terminal is never left in this mode.
     termios saved{};
     if (tcgetattr(keyboard_fd_, &saved) != 0) return std::nullopt;
+
+    // The signals stay blocked but for the wait itself, which they end.
+    sigset_t ending;
+    sigset_t before;
+    sigemptyset(&ending);
+    for (int number : ending_signals) sigaddset(&ending, number);
+    sigprocmask(SIG_BLOCK, &ending, &before);
+    struct sigaction note {};
+    note.sa_handler = note_ending_signal;
+    sigemptyset(&note.sa_mask);
+    std::array<struct sigaction, ending_signals.size()> previous{};
+    for (std::size_t i = 0; i < ending_signals.size(); ++i) sigaction(ending_signals[i], &note, &previous[i]);
+    caught_signal = 0;
+
+    // One key, unechoed and without line editing; Ctrl-C is a key here too,
+    // so the terminal is never left in this mode.
     termios raw = saved;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
     raw.c_cc[VMIN] = 1;
@@ -40,13 +68,21 @@ std::optional<std::string> PlainBackend::next_key(std::optional<Milliseconds> ti
     tcsetattr(keyboard_fd_, TCSANOW, &raw);
     std::optional<std::string> key;
     pollfd pfd{keyboard_fd_, POLLIN, 0};
-    const int wait = timeout ? static_cast<int>(timeout->count()) : -1;
-    if (poll(&pfd, 1, wait) > 0) {
+    timespec wait{};
+    if (timeout) {
+        wait.tv_sec = static_cast<time_t>(timeout->count() / 1000);
+        wait.tv_nsec = static_cast<long>(timeout->count() % 1000) * 1000000L;
+    }
+    if (ppoll(&pfd, 1, timeout ? &wait : nullptr, &before) > 0) {
         char buffer[16];
         const ssize_t n = read(keyboard_fd_, buffer, sizeof buffer);
         if (n > 0) key = std::string(1, buffer[0]);
     }
     tcsetattr(keyboard_fd_, TCSANOW, &saved);
+
+    for (std::size_t i = 0; i < ending_signals.size(); ++i) sigaction(ending_signals[i], &previous[i], nullptr);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (caught_signal != 0) throw Interrupted{caught_signal};
     return key;
 }
 

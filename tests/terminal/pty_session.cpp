@@ -83,10 +83,16 @@ void PtySession::start(const std::function<void()>& in_child, const PtyOptions& 
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     char name[128];
     if (ptsname_r(master_, name, sizeof name) != 0) throw std::runtime_error("no pseudo-terminal name");
+    name_ = name;
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
     size.ws_col = static_cast<unsigned short>(options.columns);
     ioctl(master_, TIOCSWINSZ, &size);
+    // Opened here and handed down: were the terminal closed on this side
+    // before the program opens it, reading it would end at once.
+    const int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0 || tcgetattr(slave, &initial_settings_) != 0)
+        throw std::runtime_error("cannot open the pseudo-terminal's program side");
 
     // Output still buffered here would reach the terminal from the child.
     std::fflush(nullptr);
@@ -94,8 +100,6 @@ void PtySession::start(const std::function<void()>& in_child, const PtyOptions& 
     if (pid_ < 0) throw std::runtime_error("cannot fork");
     if (pid_ == 0) {
         setsid();
-        const int slave = open(name, O_RDWR | (options.controlling ? 0 : O_NOCTTY));
-        if (slave < 0) _exit(125);
         if (options.controlling) ioctl(slave, TIOCSCTTY, 0);
         dup2(slave, STDIN_FILENO);
         dup2(slave, STDOUT_FILENO);
@@ -107,6 +111,7 @@ void PtySession::start(const std::function<void()>& in_child, const PtyOptions& 
         in_child();
         _exit(127);
     }
+    close(slave);
 }
 
 PtySession::~PtySession() {
@@ -116,6 +121,14 @@ PtySession::~PtySession() {
         waitpid(pid_, &status, 0);
     }
     if (master_ >= 0) close(master_);
+}
+
+termios PtySession::settings() const {
+    termios t{};
+    const int fd = open(name_.c_str(), O_RDWR | O_NOCTTY);
+    if (fd < 0 || tcgetattr(fd, &t) != 0) throw std::runtime_error("cannot read the terminal's settings");
+    close(fd);
+    return t;
 }
 
 void PtySession::send(std::string_view bytes) {

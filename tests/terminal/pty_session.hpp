@@ -4,6 +4,7 @@
 // and hopes.
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <filesystem>
@@ -50,6 +51,11 @@ public:
     /// Closes the terminal under the program, as a closed window does.
     void close_terminal();
 
+    /// The terminal's settings (as stty shows them) now, and as they were
+    /// before the program started.
+    [[nodiscard]] termios settings() const;
+    [[nodiscard]] const termios& settings_at_start() const { return initial_settings_; }
+
     [[nodiscard]] const VtScreen& screen() const { return screen_; }
     /// Every byte the program wrote to the terminal.
     [[nodiscard]] const std::string& output() const { return output_; }
@@ -61,6 +67,8 @@ private:
     bool read_some(int wait_ms);
 
     int master_ = -1;
+    std::string name_;
+    termios initial_settings_{};
     pid_t pid_ = -1;
     bool ended_ = false;
     std::optional<int> status_;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -189,5 +190,54 @@ INSTANTIATE_TEST_SUITE_P(
                                {" ", "3", "Ab"},
                                {"favorite key", "Choose race", "Enter New Long form", "? Ab"}}),
     [](const auto& state) { return test::test_name(state.param.what); });
+
+// ---------------------------------------------------------------- tons after a failure
+
+// At a terminal, tons waits for a key after a failure, with the terminal
+// in single-key mode; whatever ends the wait gives the settings back.
+struct WaitEnd {
+    const char* what;
+    int signal_number;  // 0: a key
+};
+
+void PrintTo(const WaitEnd& e, std::ostream* out) { *out << e.what; }
+
+class TonsFailureWait : public testing::TestWithParam<WaitEnd> {};
+
+TEST_P(TonsFailureWait, GivesTheTerminalItsSettingsBack) {
+    const WaitEnd& e = GetParam();
+    Game game;
+    fs::create_directory(game.dir / "TONS.LOG");  // TONS.LOG cannot be written
+    test::PtySession pty({test::built_program("tons").string(), game.dir.path().string()}, game.dir.path());
+    ASSERT_TRUE(pty.wait_for([](const test::VtScreen& vt) { return vt.contains("Hit any key to return to system"); }))
+        << pty.output();
+    // The wait has begun once the terminal reads single keys.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((pty.settings().c_lflag & ICANON) != 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(pty.settings().c_lflag & (ICANON | ECHO), 0u);
+
+    if (e.signal_number == 0)
+        pty.send("x");
+    else
+        kill(pty.pid(), e.signal_number);
+    EXPECT_EQ(pty.wait_for_exit(), 1) << e.what << ": the failure's status";
+    const termios now = pty.settings();
+    const termios& start = pty.settings_at_start();
+    EXPECT_EQ(now.c_lflag, start.c_lflag) << e.what;
+    EXPECT_EQ(now.c_iflag, start.c_iflag) << e.what;
+    EXPECT_EQ(now.c_oflag, start.c_oflag) << e.what;
+    EXPECT_EQ(std::memcmp(now.c_cc, start.c_cc, sizeof now.c_cc), 0) << e.what;
+    // The failure is told again on standard error, after the wait.
+    const std::string& out = pty.output();
+    const auto wait_text = out.find("Hit any key to return to system");
+    EXPECT_NE(out.find("Is a directory", wait_text), std::string::npos) << e.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TonsFailureWait,
+                         testing::Values(WaitEnd{"a key", 0}, WaitEnd{"termination", SIGTERM},
+                                         WaitEnd{"hang-up", SIGHUP}, WaitEnd{"interrupt", SIGINT},
+                                         WaitEnd{"quit", SIGQUIT}),
+                         [](const auto& end) { return test::test_name(end.param.what); });
 
 }  // namespace
