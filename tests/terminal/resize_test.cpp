@@ -56,7 +56,8 @@ TEST_P(Resize, TooSmallShowsTheMessageAndLargeEnoughRedrawsTheScreen) {
     EXPECT_TRUE(tmux.wait_for([](const Rows& r) {
         return r.size() == 10 && r[0] == "Please make this window at" && r[1] == "least 80 columns by 25 rows." &&
                r[2].empty() && r[9].empty();
-    })) << w.what << ": the message wraps in a narrow window";
+    })) << w.what
+        << ": the message wraps in a narrow window";
 
     tmux.resize(80, 25);
     auto same_as_before = [&](const Rows& r) { return difference(test::parse_capture(r), before).empty(); };
