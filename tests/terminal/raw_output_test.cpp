@@ -2,8 +2,9 @@
 // control. The terminal backend and the programs run on a pseudo-terminal;
 // their output is read as a terminal reads it (terminal_stream.hpp), and
 // the screen it builds must equal the cell screen model, glyph and colour
-// of every cell: a data byte that slipped out as a control would leave its
-// glyph missing or move what follows. The score board is read in a pipe.
+// of every cell, on terminals of sixteen, eight and no colours: a data byte
+// that slipped out as a control would leave its glyph missing or move what
+// follows. The score board is read in a pipe and on a terminal.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -32,12 +33,16 @@ using test::VtScreen;
 
 // ---------------------------------------------------------------- helpers
 
-/// How a terminal type shows the PC palette: sixteen colours, or eight with
-/// bold for the bright foregrounds.
+/// How a terminal type shows the PC palette: sixteen colours, eight with
+/// bold for the bright foregrounds, or no colour at all (reverse video for
+/// any background but black, bold for the bright foregrounds).
+enum class Palette { sixteen, eight, none };
+
 struct TerminalKind {
     const char* term;
     const char* lang;
-    bool sixteen;
+    Palette palette;
+    bool alternate_screen = true;  // whether full-screen programs get a screen of their own
 };
 
 void PrintTo(const TerminalKind& kind, std::ostream* out) { *out << "TERM=" << kind.term << " LANG=" << kind.lang; }
@@ -52,22 +57,30 @@ std::string describe(const std::vector<std::string>& problems) {
 /// Where the terminal's screen differs from the model: glyph and background
 /// of every cell, foreground, brightness and blink of every cell that is not
 /// blank. Empty when they agree.
-std::string first_difference(const VtScreen& vt, const Screen& model, bool sixteen) {
+std::string first_difference(const VtScreen& vt, const Screen& model, Palette palette) {
     for (int r = 1; r <= console::screen_rows; ++r) {
         for (int c = 1; c <= console::screen_columns; ++c) {
             const auto& m = model.cell(r, c);
             const auto& v = vt.cell(r, c);
-            const int fg = v.reverse ? v.background - 10 : v.foreground;
-            const int bg = v.reverse ? v.foreground + 10 : v.background;
-            const int want_fg = test::terminal_foreground(sixteen ? m.colours.foreground : m.colours.foreground & 7);
-            const bool want_bold = !sixteen && m.colours.foreground >= 8;
-            bool same = v.glyph == console::cp437_utf8(m.byte) && bg == test::terminal_background(m.colours.background);
-            if (v.glyph != " ") same = same && fg == want_fg && v.bold == want_bold && v.blink == m.colours.blink;
+            const bool blank = v.glyph == " ";
+            bool same = v.glyph == console::cp437_utf8(m.byte);
+            if (palette == Palette::none) {
+                same = same && v.foreground == 39 && v.background == 49 && v.reverse == (m.colours.background != 0);
+            } else {
+                const int fg = v.reverse ? v.background - 10 : v.foreground;
+                const int bg = v.reverse ? v.foreground + 10 : v.background;
+                const int pc = palette == Palette::sixteen ? m.colours.foreground : m.colours.foreground & 7;
+                same = same && bg == test::terminal_background(m.colours.background) &&
+                       (blank || fg == test::terminal_foreground(pc));
+            }
+            const bool bold = palette != Palette::sixteen && m.colours.foreground >= 8;
+            if (!blank) same = same && v.bold == bold && v.blink == m.colours.blink;
             if (!same) {
                 std::ostringstream out;
-                out << "row " << r << " column " << c << " shows '" << v.glyph << "' " << fg << "/" << bg
-                    << (v.bold ? " bold" : "") << (v.blink ? " blink" : "") << ", the model holds byte " << int(m.byte)
-                    << " in " << int(m.colours.foreground) << " on " << int(m.colours.background)
+                out << "row " << r << " column " << c << " shows '" << v.glyph << "' " << v.foreground << "/"
+                    << v.background << (v.reverse ? " reverse" : "") << (v.bold ? " bold" : "")
+                    << (v.blink ? " blink" : "") << ", the model holds byte " << int(m.byte) << " in "
+                    << int(m.colours.foreground) << " on " << int(m.colours.background)
                     << (m.colours.blink ? " blinking" : "");
                 return out.str();
             }
@@ -185,10 +198,10 @@ TEST_P(BackendOnTerminal, ShowsEveryCellAsItsGlyphInItsColoursAndNothingElse) {
 
     for (std::size_t i = 0; i < screens.size(); ++i) {
         const bool shown =
-            pty.wait_for([&](const VtScreen& vt) { return first_difference(vt, screens[i], kind.sixteen).empty(); });
-        ASSERT_TRUE(shown) << "screen " << i << ": " << first_difference(pty.screen(), screens[i], kind.sixteen)
+            pty.wait_for([&](const VtScreen& vt) { return first_difference(vt, screens[i], kind.palette).empty(); });
+        ASSERT_TRUE(shown) << "screen " << i << ": " << first_difference(pty.screen(), screens[i], kind.palette)
                            << describe(pty.screen().problems());
-        EXPECT_TRUE(pty.screen().alternate());
+        EXPECT_EQ(pty.screen().alternate(), kind.alternate_screen);
         pty.send("n");
     }
     EXPECT_EQ(pty.wait_for_exit(), 0);
@@ -199,11 +212,12 @@ TEST_P(BackendOnTerminal, ShowsEveryCellAsItsGlyphInItsColoursAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalTypes, BackendOnTerminal,
-                         testing::Values(TerminalKind{"xterm-256color", "C.UTF-8", true},
+                         testing::Values(TerminalKind{"xterm-256color", "C.UTF-8", Palette::sixteen},
                                          // No locale at all: glyphs still go out as UTF-8.
-                                         TerminalKind{"xterm-256color", "", true},
-                                         TerminalKind{"xterm", "C.UTF-8", false},
-                                         TerminalKind{"tmux-256color", "POSIX", true}),
+                                         TerminalKind{"xterm-256color", "", Palette::sixteen},
+                                         TerminalKind{"xterm", "C.UTF-8", Palette::eight},
+                                         TerminalKind{"tmux-256color", "POSIX", Palette::sixteen},
+                                         TerminalKind{"vt220", "C.UTF-8", Palette::none, false}),
                          [](const testing::TestParamInfo<TerminalKind>& kind) {
                              std::string name =
                                  std::string(kind.param.term) + "_" + (*kind.param.lang ? kind.param.lang : "nolocale");
@@ -353,6 +367,10 @@ TEST(ProgramsOnTerminal, KelvardShowsRaceNamesOnItsPagesAndPromptsOnlyAsGlyphs) 
     ASSERT_TRUE(pty.wait_for([&](const VtScreen& vt) { return row_starts_with(vt, 23, label_of_race_2); }))
         << pty.screen().row_text(23) << describe(pty.screen().problems());
     EXPECT_EQ(pty.screen().cell(23, 2).background, test::terminal_background(0));
+    // A number above 32000 rings the bell: the one control a program sends
+    // on its own.
+    pty.send("35000");
+    EXPECT_TRUE(pty.wait_for([](const VtScreen& vt) { return vt.bells() == 1; }));
     pty.send("77\r");
     ASSERT_TRUE(pty.wait_for([&](const VtScreen& vt) { return vt.row_text(23) == std::string(80, ' '); }));
     pty.send("c");
@@ -360,7 +378,7 @@ TEST(ProgramsOnTerminal, KelvardShowsRaceNamesOnItsPagesAndPromptsOnlyAsGlyphs) 
     pty.send("x");
     EXPECT_EQ(pty.wait_for_exit(), 0);
     EXPECT_TRUE(pty.screen().problems().empty()) << describe(pty.screen().problems());
-    EXPECT_EQ(pty.screen().bells(), 0);
+    EXPECT_EQ(pty.screen().bells(), 1);
     EXPECT_FALSE(pty.screen().alternate());
 }
 
