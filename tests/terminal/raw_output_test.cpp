@@ -145,9 +145,9 @@ std::vector<std::string> plain_text_problems(const std::string& out) {
 
 // ---------------------------------------------------------------- the backend
 
-/// Screens shown one after the other: every byte value in every colour
-/// pair, then random changes to a few hundred cells each (the backend draws
-/// only what changed), then a cleared screen.
+/// Screens shown one after the other: every byte value and every colour
+/// pair, blinking or not; then random changes to a few hundred cells each
+/// (the backend draws only what changed); then a cleared screen.
 std::vector<Screen> screens_to_show() {
     std::vector<Screen> screens;
     Screen s;
