@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -213,6 +214,9 @@ std::vector<Answer> play(const fs::path& kelvard, const std::vector<Step>& steps
         if (answers.back().ended || answers.back().bytes == 0) {
             std::printf("  %-16s the program %s\n", step.action.c_str(),
                         answers.back().ended ? "ended" : "did not answer");
+            kill(p.pid, SIGTERM);
+            finish(p);
+            fs::remove_all(game);
             std::exit(1);
         }
     }
