@@ -18,7 +18,7 @@ constexpr files::ProgramInfo program{
     "(race adjectives, read; created empty when missing), TONS.LOG (written).\n"
     "\n"
     "Exit status: 0 when the table was written, 1 when TONS.HST is missing or\n"
-    "a file could not be read or written (TONS.LOG is then left as it was),\n"
+    "a file could not be read or written (TONS.LOG is never left half-written),\n"
     "2 for an unknown option.\n"
     "\n"
     "  --help     show this help and exit\n"
