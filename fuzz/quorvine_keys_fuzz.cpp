@@ -1,9 +1,12 @@
 // quorvine fed any keys, from the sample RACE.NM or none: the welcome
 // screen, the race list, the three line entries of a rename, save and quit.
-// RACE.NM changes only by S or s, and then holds 682 bytes.
+// RACE.NM changes only by S or s, and then holds 682 bytes: the names
+// that the race list showed when the key was pressed.
 //
 // Input: the first byte says whether RACE.NM is there at the start (bit 0
 // set: missing); the rest are keys as fuzz::decode_keys reads them.
+
+#include <utility>
 
 #include "fuzz_support.hpp"
 #include "quorvine/name_editor.hpp"
@@ -12,6 +15,48 @@ namespace {
 
 // Room for a few entries beyond the 255-character limit, no more.
 constexpr std::size_t longest_script = 1000;
+
+/// Scripted keys that keep the race rows (4 to 14) of the screen as they
+/// stood when S or s was taken: the last such key ends the program, so
+/// they are the list the operator saw when saving.
+class SaveWatchingBackend : public console::ScriptedBackend {
+public:
+    using ScriptedBackend::ScriptedBackend;
+
+    void watch(const console::Screen& screen) { screen_ = &screen; }
+    [[nodiscard]] const std::vector<std::string>& rows_at_save() const { return rows_; }
+
+    std::optional<std::string> next_key(std::optional<console::Milliseconds> timeout) override {
+        auto key = ScriptedBackend::next_key(timeout);
+        if (key && (*key == "S" || *key == "s")) {
+            rows_.clear();
+            for (int row = 4; row <= 14; ++row) rows_.push_back(screen_->row_text(row));
+        }
+        return key;
+    }
+
+private:
+    const console::Screen* screen_ = nullptr;
+    std::vector<std::string> rows_;
+};
+
+/// Whether RACE.NM holds the fields as the list rows show them: long name
+/// in columns 6-35, plural 37-56, adjective 58-69.
+bool matches_list(const fuzz::Bytes& names, const std::vector<std::string>& rows) {
+    using race_names::NameForm;
+    for (int race = 1; race <= race_names::race_count; ++race) {
+        const std::string& row = rows[static_cast<std::size_t>(race - 1)];
+        for (auto [form, column] :
+             {std::pair{NameForm::long_name, 6}, {NameForm::plural, 37}, {NameForm::adjective, 58}}) {
+            const auto& layout = race_names::layouts[static_cast<std::size_t>(form)];
+            const auto at = static_cast<std::size_t>(layout.first_position - 1) + (race - 1) * layout.width;
+            if (row.compare(static_cast<std::size_t>(column - 1), layout.width,
+                            std::string(names.begin() + at, names.begin() + at + layout.width)) != 0)
+                return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -28,9 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::GameFolder::Inside inside(game);
 
     const auto keys = fuzz::decode_keys(data + 1, size - 1, longest_script);
-    console::ScriptedBackend backend(keys);
+    SaveWatchingBackend backend(keys);
     backend.set_keyboard(false);
     console::Console con(backend);
+    backend.watch(con.screen());
     const auto status = fuzz::run(con, [&] { quorvine::run_quorvine(con, game.directory()); });
     fuzz::check(!status || *status == 0, "quorvine ended with a failure");
 
@@ -41,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(names.has_value(), "RACE.NM is missing after a run");
     if (saved) {
         fuzz::check(names->size() == race_names::file_size, "the saved RACE.NM has a wrong size");
+        fuzz::check(matches_list(*names, backend.rows_at_save()), "RACE.NM does not hold the names the list showed");
     } else {
         // A missing file is created empty at the start and stays so.
         fuzz::check(*names == (names_missing ? fuzz::Bytes{} : sample_names), "RACE.NM changed without S");
