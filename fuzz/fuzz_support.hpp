@@ -4,9 +4,11 @@
 // stop the run with a message the fuzzer keeps next to the input.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +44,9 @@ inline void check(bool holds, const char* what) {
 /// A temporary game directory made once per process and removed at its
 /// end: making one per input would cost more than most inputs do. It lies
 /// on /dev/shm where that exists, because every save flushes its file to
-/// disk and a real disk would make each input wait for it.
+/// disk and a real disk would make each input wait for it. Its name holds
+/// the process id, so that the folders of runs stopped by a finding can
+/// be told apart and removed by the next run.
 ///
 /// While an input runs (Inside), the folder is the current directory and
 /// the programs get the empty game directory, as kelvard and tons do when
@@ -56,7 +60,8 @@ public:
         if (const char* t = std::getenv("TMPDIR"); t && *t) base = t;
         struct stat st {};
         if (::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0) base = "/dev/shm";
-        std::string pattern = base + "/vostrel-fuzz-XXXXXX";
+        remove_orphans(base);
+        std::string pattern = base + "/vostrel-fuzz-" + std::to_string(::getpid()) + "-XXXXXX";
         check(mkdtemp(pattern.data()) != nullptr, "cannot make the temporary game directory");
         path_ = pattern;
         start_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -140,6 +145,22 @@ public:
     }
 
 private:
+    /// A run that ends on a finding leaves its folder behind (the process
+    /// stops at once); the next run removes those whose process is gone.
+    static void remove_orphans(const std::string& base) {
+        std::error_code ec;
+        for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            constexpr std::string_view prefix = "vostrel-fuzz-";
+            if (name.rfind(prefix, 0) != 0) continue;
+            const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+                std::error_code ignored;
+                fs::remove_all(it->path(), ignored);
+            }
+        }
+    }
+
     fs::path path_;
     int start_ = -1;  ///< the current directory the process started in
 };

@@ -13,8 +13,8 @@
 
 namespace {
 
-// Room for a few entries beyond the 255-character limit, no more.
-constexpr std::size_t longest_script = 1000;
+// Room for an entry beyond the 255-character limit and a few more, no more.
+constexpr std::size_t longest_script = 600;
 
 /// Scripted keys that keep the race rows (4 to 14) of the screen as they
 /// stood when S or s was taken: the last such key ends the program, so
