@@ -7,7 +7,8 @@ function(vostrel_set_options target)
   endif()
   if(VOSTREL_FUZZ)
     # Coverage for the fuzz targets; only they link the fuzzer's main.
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link
+                           -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage_ignorelist.txt)
   endif()
   if(VOSTREL_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/screen.hpp"
 
@@ -18,8 +19,9 @@ public:
 
     /// Shows the screen as it stands. Called before every wait for a key.
     virtual void present(const Screen& screen) = 0;
-    /// Text as it is written, for backends that print lines instead of a screen.
-    virtual void on_byte(unsigned char /*byte*/) {}
+    /// Text as it is written, for backends that print lines instead of a
+    /// screen: runs of bytes that each take a cell, and the line ends.
+    virtual void on_text(std::string_view /*bytes*/) {}
     virtual void on_line_end() {}
 
     /// The next key, waiting at most `timeout` (forever when empty). Never

@@ -1,5 +1,6 @@
 #include "console/console.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 
@@ -31,30 +32,44 @@ void Console::line_end() {
     backend_.on_line_end();
 }
 
-void Console::put_glyph(unsigned char byte) {
-    if (screen_.cursor_column() > screen_columns) line_end();
-    screen_.put(byte);
-    backend_.on_byte(byte);
-}
-
-void Console::write_text(std::string_view text) {
-    for (char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte == 10 || byte == 13) {
-            line_end();
-            continue;
-        }
-        put_glyph(byte);
+void Console::put_glyphs(std::string_view bytes) {
+    // Whole runs at a time: drawing pages is most of what the editor does.
+    while (!bytes.empty()) {
+        if (screen_.cursor_column() > screen_columns) line_end();
+        const auto room = static_cast<std::size_t>(screen_columns + 1 - screen_.cursor_column());
+        const std::string_view run = bytes.substr(0, room);
+        screen_.put_run(run);
+        backend_.on_text(run);
+        bytes.remove_prefix(run.size());
     }
 }
 
-void Console::write_glyphs(std::string_view text) {
-    for (char ch : text) put_glyph(static_cast<unsigned char>(ch));
+void Console::write_text(std::string_view text) {
+    while (!text.empty()) {
+        const auto end = std::min(text.find('\n'), text.find('\r'));
+        put_glyphs(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        line_end();
+        text.remove_prefix(end + 1);
+    }
 }
+
+void Console::write_glyphs(std::string_view text) { put_glyphs(text); }
 
 void Console::write_line(std::string_view text) {
     write_text(text);
     line_end();
+}
+
+void Console::write_blanks(int count) {
+    static constexpr std::string_view row_of_blanks =
+        "                                                                                ";
+    static_assert(row_of_blanks.size() == screen_columns);
+    while (count > 0) {
+        const auto n = std::min(count, screen_columns);
+        write_text(row_of_blanks.substr(0, static_cast<std::size_t>(n)));
+        count -= n;
+    }
 }
 
 void Console::write_number(std::int64_t n) { write_text(number_text(n) + " "); }

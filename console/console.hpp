@@ -35,6 +35,8 @@ public:
     /// column 80 makes a line end first.
     void write_text(std::string_view text);
     void write_line(std::string_view text);
+    /// write_text of `count` blanks (none when count is 0 or less).
+    void write_blanks(int count);
     /// write_text for stored fields that must keep their columns: every
     /// byte, 10 and 13 included, takes one cell and shows as its glyph.
     void write_glyphs(std::string_view text);
@@ -61,7 +63,8 @@ public:
 
 private:
     void line_end();
-    void put_glyph(unsigned char byte);
+    /// Bytes that each take a cell, a new row begun where the row is full.
+    void put_glyphs(std::string_view bytes);
     std::string take_key(std::optional<Milliseconds> timeout);
 
     Backend& backend_;

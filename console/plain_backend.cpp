@@ -18,9 +18,10 @@ PlainBackend::PlainBackend(std::FILE* out, int keyboard_fd)
 
 void PlainBackend::present(const Screen&) { std::fflush(out_); }
 
-void PlainBackend::on_byte(unsigned char byte) {
-    const std::string glyph = cp437_utf8(byte);
-    std::fwrite(glyph.data(), 1, glyph.size(), out_);
+void PlainBackend::on_text(std::string_view bytes) {
+    std::string glyphs;
+    for (char byte : bytes) append_utf8(glyphs, cp437_glyph(static_cast<unsigned char>(byte)));
+    std::fwrite(glyphs.data(), 1, glyphs.size(), out_);
     line_open_ = true;
 }
 

@@ -14,7 +14,7 @@ public:
     explicit PlainBackend(std::FILE* out = stdout, int keyboard_fd = 0);
 
     void present(const Screen&) override;
-    void on_byte(unsigned char byte) override;
+    void on_text(std::string_view bytes) override;
     void on_line_end() override;
     /// Reads one key only when someone sits at a terminal; never echoes.
     std::optional<std::string> next_key(std::optional<Milliseconds> timeout) override;

@@ -33,6 +33,15 @@ void Screen::put(unsigned char byte) {
     ++column_;
 }
 
+void Screen::put_run(std::string_view bytes) {
+    const auto room = static_cast<std::size_t>(screen_columns + 1 - column_);
+    const std::size_t count = std::min(bytes.size(), room);
+    Cell* cell = &cells_[index_of(row_, column_)];
+    const Colours colours = colours_;  // a local the stores below cannot change
+    for (std::size_t i = 0; i < count; ++i) cell[i] = Cell{static_cast<unsigned char>(bytes[i]), colours};
+    column_ += static_cast<int>(count);
+}
+
 void Screen::line_end() {
     column_ = 1;
     if (row_ < screen_rows - 1) {

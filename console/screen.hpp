@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace console {
 
@@ -46,6 +47,8 @@ public:
     /// one column (to 81 at most). The caller makes the line end before a
     /// byte that would fall past column 80.
     void put(unsigned char byte);
+    /// put for each byte of a run that fits the row from the cursor on.
+    void put_run(std::string_view bytes);
     /// Column 1 of the next row; on row 24 or 25 rows 1-24 scroll up and the
     /// cursor goes to row 24. Row 25 never scrolls.
     void line_end();

@@ -97,6 +97,11 @@ bool is_ordinary_file(const fs::path& path) {
 
 fs::path locate_file(const GameDirectory& directory, std::string_view name) {
     const std::string file_name(name);
+    // The file exactly as typed, the usual case: found without reading any
+    // folder, with the same answer the walk below would give.
+    fs::path typed_file = posix_text(directory.typed);
+    typed_file /= file_name;
+    if (is_ordinary_file(typed_file)) return typed_file;
     std::optional<fs::path> first_folder;
     for (auto spelling : spellings(directory)) {
         auto folder = resolve_folder(spelling);

@@ -175,11 +175,10 @@ std::optional<Line> catalogue_line(int page_number, int line, const files::GameD
     if (p.races) {
         const RaceTable& t = *p.races;
         std::string label = " " + race_name_or_blank(directory, line, t.form) + std::string(t.phrase);
-        return Line{label, label, word(t.field, line), t.kind, t.lower, t.upper, true};
+        return Line{label, {}, word(t.field, line), t.kind, t.lower, t.upper, true};
     }
     const CatalogueLine& c = p.lines[static_cast<std::size_t>(line - 1)];
-    return Line{std::string(c.label), std::string(c.prompt.empty() ? c.label : c.prompt), c.word, c.kind, c.lower,
-                c.upper, false};
+    return Line{std::string(c.label), c.prompt, c.word, c.kind, c.lower, c.upper, false};
 }
 
 }  // namespace kelvard

@@ -58,13 +58,15 @@ const Page& page(int number);
 /// A line ready to draw or edit, per-race labels filled in.
 struct Line {
     std::string label;
-    std::string prompt;
+    std::string_view other_prompt;  ///< set where Enter asks with other words than the label
     Word word;
     ValueKind kind;
     std::int32_t lower;
     std::int32_t upper;
     bool value_at_column_61;  ///< per-race lines put the value at column 61
     [[nodiscard]] EditKind edit_kind() const;
+    /// What Enter asks: the label, unless the line asks otherwise.
+    [[nodiscard]] std::string_view prompt() const { return other_prompt.empty() ? label : other_prompt; }
 };
 
 /// Line `line` of page `page_number`; race names come from RACE.NM of the

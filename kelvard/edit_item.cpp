@@ -19,7 +19,7 @@ constexpr std::int64_t largest_entry = 32000;
 void blank_prompt_row(console::Console& con, int foreground, int background) {
     con.set_colour(foreground, background);
     con.move_cursor(prompt_row, 1);
-    con.write_text(std::string(80, ' '));
+    con.write_blanks(80);
 }
 
 std::int32_t ask_yes_no(console::Console& con) {
@@ -84,7 +84,7 @@ void edit_item(Editor& e, int line) {
     if (!l) return;
     blank_prompt_row(con, 10, 0);
     con.move_cursor(prompt_row, 1);
-    con.write_text(l->prompt);
+    con.write_text(l->prompt());
     if (l->edit_kind() == EditKind::yes_no) {
         e.config.set(l->word, ask_yes_no(con));
     } else {

@@ -28,7 +28,7 @@ void draw_page(Editor& e) {
     con.set_colour(7, 1);
     for (int row = first_line_row; row <= last_line_row; ++row) {
         con.move_cursor(row, 1);
-        con.write_text(std::string(80, ' '));
+        con.write_blanks(80);
     }
     for (int line = 1; line <= e.line_count; ++line) draw_line(e, line, line == e.current_line);
 }
@@ -43,13 +43,13 @@ void render_line(Editor& e, int line) {
     auto& con = e.console;
     if (auto l = catalogue_line(e.current_page, line, e.directory)) {
         con.write_text(l->label);
-        if (l->value_at_column_61 && l->label.size() < 60) con.write_text(std::string(60 - l->label.size(), ' '));
+        if (l->value_at_column_61) con.write_blanks(60 - static_cast<int>(l->label.size()));
         con.write_text(screen_value_text(l->kind, e.config.get(l->word)));
     } else {
         con.beep();
     }
     // Blanks to column 79, so a highlighted line is a bar 79 columns wide.
-    if (con.cursor_column() < 80) con.write_text(std::string(static_cast<std::size_t>(80 - con.cursor_column()), ' '));
+    con.write_blanks(80 - con.cursor_column());
     con.write_line("");
 }
 
