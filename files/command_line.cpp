@@ -19,7 +19,10 @@ CommandLine read_command_line(const ProgramInfo& program, int argc, const char* 
         }
         options_seen = true;
         if (word == "--help") {
-            std::cout << "Usage: " << program.name << ' ' << program.usage << '\n' << program.help;
+            std::cout << "Usage: " << program.name << ' ' << program.usage << '\n'
+                      << program.help << "\n"
+                      << "  --help     show this help and exit\n"
+                      << "  --version  show the version and exit\n";
             line.exit_status = 0;
             return line;
         }

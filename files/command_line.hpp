@@ -13,7 +13,7 @@ namespace files {
 struct ProgramInfo {
     std::string_view name;   ///< "kelvard"
     std::string_view usage;  ///< "[GAME-DIRECTORY]"
-    std::string_view help;   ///< what --help prints after the usage line
+    std::string_view help;   ///< what --help prints after the usage line, before the options
 };
 
 struct CommandLine {

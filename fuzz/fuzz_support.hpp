@@ -280,6 +280,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 // The programs make and drop many small strings. A quarantine of 32 MB
 // instead of ASan's 256 MB keeps freed memory warm, which doubles the
 // speed, and still holds every block freed within an input many times
-// over, so a use after free is caught all the same. ASAN_OPTIONS can
-// still say otherwise.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+// over, so a use after free is caught all the same. Keeping five frames
+// of where each block was made, not thirty, spares most of the stack
+// walking on every allocation; a report still shows the caller. ASAN_OPTIONS
+// can still say otherwise.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32:malloc_context_size=5"; }

@@ -19,10 +19,7 @@ constexpr files::ProgramInfo program{
     "  C                   quit without writing anything\n"
     "\n"
     "Files in GAME-DIRECTORY: KELVARD.HST (read, and written on S), CONFIG.TXT\n"
-    "(written on S), RACE.NM (race names, read; created empty when missing).\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n",
+    "(written on S), RACE.NM (race names, read; created empty when missing).\n",
 };
 
 }  // namespace

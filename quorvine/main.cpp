@@ -21,10 +21,7 @@ constexpr files::ProgramInfo program{
     "  Q          quit without saving (upper case only)\n"
     "\n"
     "Files in the current directory: RACE.NM (read at the start, created empty\n"
-    "when missing; written on S, keeping any bytes after its 682nd).\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n",
+    "when missing; written on S, keeping any bytes after its 682nd).\n",
 };
 
 }  // namespace

@@ -19,10 +19,7 @@ constexpr files::ProgramInfo program{
     "\n"
     "Exit status: 0 when the table was written, 1 when TONS.HST is missing or\n"
     "a file could not be read or written (TONS.LOG is never left half-written),\n"
-    "2 for an unknown option.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n",
+    "2 for an unknown option.\n",
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(CommandLine, WordsBeforeTheFirstOption) {
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
     std::string out, err;
     EXPECT_EQ(run({"dir", "--help"}, out, err).exit_status, 0);
-    EXPECT_EQ(out, "Usage: tool [DIR]\nHelp text.\n");
+    EXPECT_EQ(out, "Usage: tool [DIR]\nHelp text.\n\n  --help     show this help and exit\n  --version  show the version and exit\n");
     EXPECT_EQ(run({"--version"}, out, err).exit_status, 0);
     EXPECT_EQ(out.rfind("tool (Vostrel host tools) ", 0), 0u) << out;
     EXPECT_EQ(err, "");
