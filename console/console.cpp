@@ -32,7 +32,7 @@ void Console::line_end() {
     backend_.on_line_end();
 }
 
-void Console::put_glyphs(std::string_view bytes) {
+void Console::write_glyphs(std::string_view bytes) {
     // Whole runs at a time: drawing pages is most of what the editor does.
     while (!bytes.empty()) {
         if (screen_.cursor_column() > screen_columns) line_end();
@@ -47,14 +47,12 @@ void Console::put_glyphs(std::string_view bytes) {
 void Console::write_text(std::string_view text) {
     while (!text.empty()) {
         const auto end = std::min(text.find('\n'), text.find('\r'));
-        put_glyphs(text.substr(0, end));
+        write_glyphs(text.substr(0, end));
         if (end == std::string_view::npos) break;
         line_end();
         text.remove_prefix(end + 1);
     }
 }
-
-void Console::write_glyphs(std::string_view text) { put_glyphs(text); }
 
 void Console::write_line(std::string_view text) {
     write_text(text);

@@ -63,8 +63,6 @@ public:
 
 private:
     void line_end();
-    /// Bytes that each take a cell, a new row begun where the row is full.
-    void put_glyphs(std::string_view bytes);
     std::string take_key(std::optional<Milliseconds> timeout);
 
     Backend& backend_;

@@ -31,7 +31,6 @@ public:
     void add_script(std::string_view script);
 
     void present(const Screen& screen) override {
-        ++presents_;
         if (keep_snapshots_) snapshots_.push_back(screen);
     }
     std::optional<std::string> next_key(std::optional<Milliseconds> timeout) override;
@@ -46,7 +45,6 @@ public:
     [[nodiscard]] const std::vector<Screen>& snapshots() const { return snapshots_; }
     [[nodiscard]] int beeps() const { return beeps_; }
     [[nodiscard]] int restores() const { return restores_; }
-    [[nodiscard]] int presents() const { return presents_; }
     [[nodiscard]] Milliseconds clock() const { return now_; }
     [[nodiscard]] std::size_t keys_left() const { return keys_.size(); }
 
@@ -60,7 +58,6 @@ private:
     Milliseconds last_taken_{0};
     int beeps_ = 0;
     int restores_ = 0;
-    int presents_ = 0;
     bool keyboard_ = true;
     bool keep_snapshots_ = false;
     std::vector<Screen> snapshots_;

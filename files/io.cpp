@@ -94,8 +94,6 @@ void set_fault_plan(const FaultPlan& p) {
     log.clear();
 }
 
-long calls_made() { return calls; }
-
 const std::vector<Call>& call_log() { return log; }
 
 }  // namespace files::io

@@ -27,8 +27,6 @@ struct FaultPlan {
 };
 
 void set_fault_plan(const FaultPlan& plan);
-/// Calls made since the plan was set (or since the start).
-long calls_made();
 
 enum class Kind { open, write, fsync, close, rename };
 

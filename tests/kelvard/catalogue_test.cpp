@@ -95,7 +95,7 @@ TEST(Catalogue, EachLineEditsTheWordItShowsAndNothingElse) {
 TEST(Catalogue, AllLinesWithTheDefaults) {
     Pages pages;
     const auto names = test::sample_race_names();
-    test::write_file(pages.dir / "RACE.NM", test::Bytes(names.bytes().begin(), names.bytes().end()));
+    test::write_file(pages.dir / "RACE.NM", test::bytes_of(names));
     pages.editor.config = test::default_config();
     std::string all;
     for (int p = 1; p <= kelvard::page_count; ++p) {
@@ -137,7 +137,7 @@ TEST(RaceLines, TheValueStandsAtColumn61WhateverTheName) {
     names.set_field(2, race_names::NameForm::long_name, "");                      // an empty one
     names.set_field(3, race_names::NameForm::long_name, "Caf\xe9 Society");     // a byte above 127
     names.set_field(4, race_names::NameForm::plural, "  Spaced   ");
-    test::write_file(pages.dir / "RACE.NM", test::Bytes(names.bytes().begin(), names.bytes().end()));
+    test::write_file(pages.dir / "RACE.NM", test::bytes_of(names));
     pages.editor.config.set(kelvard::word("ground_defense_ratio", 1), 30);
     pages.editor.config.set(kelvard::word("ground_defense_ratio", 2), 5);
     const std::string label = " " + std::string(30, 'W') + " ground defense ratio ";

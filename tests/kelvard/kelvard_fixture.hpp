@@ -8,6 +8,7 @@
 #include "kelvard/editor.hpp"
 #include "kelvard/host_config.hpp"
 #include "race_names/race_names.hpp"
+#include "tests/support/name_tables.hpp"
 #include "tests/support/screen_dump.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -15,21 +16,15 @@ namespace test {
 
 /// Invented race names for the per-race pages.
 inline race_names::NameTable sample_race_names() {
-    static const char* names[11][3] = {
+    static constexpr RaceNameList names = {{
         {"The Solarian Concord", "Solarians", "Solarian"}, {"The Vashti Hegemony", "Vashti", "Vashti"},
         {"The Orrin Collective", "Orrin", "Orrin"},       {"The Kethra Dominion", "Kethrans", "Kethran"},
         {"The Free Ports of Maal", "Maalites", "Maalite"}, {"The Thessid Swarm", "Thessids", "Thessid"},
         {"The Iron Choir", "Choristers", "Choral"},       {"The Umbral Syndicate", "Umbrals", "Umbral"},
         {"The Quillan Reach", "Quillans", "Quillan"},     {"The Drift Nomads", "Nomads", "Nomad"},
         {"The Pale Court of Xir", "Xirans", "Xiran"},
-    };
-    race_names::NameTable t;
-    for (int r = 1; r <= 11; ++r) {
-        t.set_field(r, race_names::NameForm::long_name, names[r - 1][0]);
-        t.set_field(r, race_names::NameForm::plural, names[r - 1][1]);
-        t.set_field(r, race_names::NameForm::adjective, names[r - 1][2]);
-    }
-    return t;
+    }};
+    return name_table(names);
 }
 
 inline kelvard::HostConfig default_config() {
@@ -47,7 +42,7 @@ public:
         write_file(dir / "KELVARD.HST", Bytes(c.bytes.begin(), c.bytes.end()));
     }
     void write_names(const race_names::NameTable& t) {
-        write_file(dir / "RACE.NM", Bytes(t.bytes().begin(), t.bytes().end()));
+        write_file(dir / "RACE.NM", bytes_of(t));
     }
     /// Runs kelvard on the game directory with these keys (parse_keys text);
     /// nothing when it still waits for a key at the end of the script.

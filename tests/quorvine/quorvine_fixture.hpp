@@ -12,6 +12,7 @@
 
 #include "quorvine/name_editor.hpp"
 #include "race_names/race_names.hpp"
+#include "tests/support/name_tables.hpp"
 #include "tests/support/screen_dump.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -19,25 +20,16 @@ namespace test {
 
 /// Invented names of the eleven races: long, plural, adjective.
 inline race_names::NameTable sample_names() {
-    static constexpr std::string_view names[11][3] = {
+    static constexpr RaceNameList names = {{
         {"The Amber Conclave", "Amberites", "Amberite"},      {"The Veyl Ascendancy", "Veyl", "Veylan"},
         {"The Corsair Union of Dask", "Daskari", "Daskari"},  {"The Ninefold Hive", "Hivelings", "Hiveling"},
         {"The Lantern Republic", "Lanterners", "Lantern"},    {"The Grey Tide", "Tidefolk", "Tidal"},
         {"The Brass Reliquary", "Reliquarians", "Reliquary"}, {"The Sable Compact", "Sablers", "Sable"},
         {"The Orchard Worlds", "Orchardmen", "Orchard"},      {"The Hollow Crown", "Hollowborn", "Hollow"},
         {"The Last Meridian", "Meridians", "Meridian"},
-    };
-    race_names::NameTable t;
-    for (int r = 1; r <= 11; ++r) {
-        const auto& n = names[r - 1];
-        t.set_field(r, race_names::NameForm::long_name, n[0]);
-        t.set_field(r, race_names::NameForm::plural, n[1]);
-        t.set_field(r, race_names::NameForm::adjective, n[2]);
-    }
-    return t;
+    }};
+    return name_table(names);
 }
-
-inline Bytes bytes_of(const race_names::NameTable& t) { return Bytes(t.bytes().begin(), t.bytes().end()); }
 
 /// A field padded with blanks to its width, as the list and the file hold it.
 inline std::string padded(std::string_view name, std::size_t width) {

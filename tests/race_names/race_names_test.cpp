@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/name_tables.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -20,7 +21,7 @@ Bytes sample_names() {
         t.set_field(r, NameForm::plural, "P" + std::to_string(r));
         t.set_field(r, NameForm::adjective, "A" + std::to_string(r));
     }
-    return Bytes(t.bytes().begin(), t.bytes().end());
+    return test::bytes_of(t);
 }
 
 TEST(Lookup, FieldsComeFromTheirPositions) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "race_names/race_names.hpp"
+#include "tests/support/name_tables.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tmux.hpp"
 
@@ -152,7 +153,7 @@ TEST(KelvardTerminal, EscapeBytesInRaceNamesShowAsGlyphsOnPagesAndPrompts) {
                     "c\x7f");
     names.set_field(1, NameForm::plural, "\x1b[6n\x1b[c\x1bZ");
     names.set_field(2, NameForm::plural, "\x1bP1;2|x\x1b\\Veyl");
-    test::write_file(game.dir / "RACE.NM", test::Bytes(names.bytes().begin(), names.bytes().end()));
+    test::write_file(game.dir / "RACE.NM", test::bytes_of(names));
     // As the lookup gives them: bytes below 12 and above 127 blank, then trimmed.
     const std::vector<std::pair<std::string, std::string>> long_rows = {
         {" \u2190[2J\u2190[41mWiped\u2190[0m ground combat ratio", "race 1"},

@@ -9,6 +9,7 @@
 
 #include "console/cp437.hpp"
 #include "race_names/race_names.hpp"
+#include "tests/support/name_tables.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tmux.hpp"
 
@@ -40,7 +41,7 @@ TEST(QuorvineTerminal, RenamesARaceAndSaves) {
     names.set_field(5, NameForm::long_name, "\x1b[2J\x1b[31mRed\x1b[0m Fleet");
     names.set_field(5, NameForm::plural, "Lanterners");
     test::TempDir dir;
-    test::write_file(dir / "RACE.NM", test::Bytes(names.bytes().begin(), names.bytes().end()));
+    test::write_file(dir / "RACE.NM", test::bytes_of(names));
 
     test::Tmux tmux("'" + test::built_program("quorvine").string() + "'", dir.path());
     ASSERT_TRUE(tmux.wait_for_text("Please press your favorite key..."));
@@ -71,7 +72,7 @@ TEST(QuorvineTerminal, RenamesARaceAndSaves) {
     names.set_field(2, NameForm::long_name, "The Veyl Reborn");
     names.set_field(2, NameForm::plural, "Reborn Veyl");
     names.set_field(2, NameForm::adjective, "Rebornish");
-    EXPECT_EQ(test::read_file(dir / "RACE.NM"), test::Bytes(names.bytes().begin(), names.bytes().end()));
+    EXPECT_EQ(test::read_file(dir / "RACE.NM"), test::bytes_of(names));
 }
 
 std::string glyphs(std::string_view bytes) {
@@ -94,7 +95,7 @@ std::string list_row(const race_names::NameTable& names, int race) {
 }
 
 void write_names(const test::TempDir& dir, const race_names::NameTable& names) {
-    test::write_file(dir / "RACE.NM", test::Bytes(names.bytes().begin(), names.bytes().end()));
+    test::write_file(dir / "RACE.NM", test::bytes_of(names));
 }
 
 std::string quorvine() { return "'" + test::built_program("quorvine").string() + "'"; }
@@ -215,7 +216,7 @@ TEST(QuorvineTerminal, ListAndEntriesInTheirColours) {
     ASSERT_TRUE(tmux.wait_for_text("1 :  Crimson Accord                 Crimsons             Crimson"));
     tmux.keys({"Q"});
     EXPECT_EQ(tmux.wait_for_exit(), 0);
-    EXPECT_EQ(test::read_file(dir / "RACE.NM"), test::Bytes(names.bytes().begin(), names.bytes().end()))
+    EXPECT_EQ(test::read_file(dir / "RACE.NM"), test::bytes_of(names))
         << "Q saves nothing";
 }
 
