@@ -49,7 +49,9 @@ Tmux::Tmux(const std::string& command, const fs::path& folder, int width, int he
     // The exit status lands in a file; the pane stays for a last capture.
     const std::string inner = "cd " + quoted(folder.string()) + " && " + command + "; echo $? > " +
                               quoted(status_file_.string()) + "; sleep 600";
-    const std::string start = tmux_command() + " new-session -d -x " + std::to_string(width) + " -y " +
+    // The server runs the pane through SHELL, or else the account's login
+    // shell, which for the unprivileged test account refuses to run anything.
+    const std::string start = "SHELL=/bin/sh " + tmux_command() + " new-session -d -x " + std::to_string(width) + " -y " +
                               std::to_string(height) + " -e TERM=tmux-256color " + quoted(inner) +
                               " \\; set-option -g status off";
     if (std::system(start.c_str()) != 0) throw std::runtime_error("cannot start tmux");
