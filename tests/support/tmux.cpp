@@ -49,10 +49,10 @@ Tmux::Tmux(const std::string& command, const fs::path& folder, int width, int he
     // The exit status lands in a file; the pane stays for a last capture.
     const std::string inner = "cd " + quoted(folder.string()) + " && " + command + "; echo $? > " +
                               quoted(status_file_.string()) + "; sleep 600";
-    // The server runs the pane through SHELL, or else the account's login
-    // shell, which for the unprivileged test account refuses to run anything.
-    const std::string start = "SHELL=/bin/sh " + tmux_command() + " new-session -d -x " + std::to_string(width) + " -y " +
-                              std::to_string(height) + " -e TERM=tmux-256color " + quoted(inner) +
+    // The pane command is sh syntax. The server runs it through SHELL, or the
+    // account's login shell when SHELL is unset (nologin for the test account).
+    const std::string start = "SHELL=/bin/sh " + tmux_command() + " new-session -d -x " + std::to_string(width) +
+                              " -y " + std::to_string(height) + " -e TERM=tmux-256color " + quoted(inner) +
                               " \\; set-option -g status off";
     if (std::system(start.c_str()) != 0) throw std::runtime_error("cannot start tmux");
     alive_ = true;
