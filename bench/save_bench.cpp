@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/failure.hpp"
 #include "console/plain_backend.hpp"
+#include "console/run_program.hpp"
 #include "console/scripted_backend.hpp"
 #include "files/io.hpp"
 #include "kelvard/editor.hpp"
@@ -85,16 +85,11 @@ std::string file_system_of(const fs::path& folder) {
     struct statfs info {};
     if (statfs(folder.c_str(), &info) != 0) return "unknown";
     switch (static_cast<unsigned long>(info.f_type)) {
-        case 0xEF53:
-            return "ext2/3/4";
-        case 0x01021994:
-            return "tmpfs";
-        case 0x58465342:
-            return "xfs";
-        case 0x9123683E:
-            return "btrfs";
-        case 0x794C7630:
-            return "overlayfs";
+        case 0xEF53: return "ext2/3/4";
+        case 0x01021994: return "tmpfs";
+        case 0x58465342: return "xfs";
+        case 0x9123683E: return "btrfs";
+        case 0x794C7630: return "overlayfs";
         default: {
             char text[32];
             std::snprintf(text, sizeof text, "type 0x%lx", static_cast<unsigned long>(info.f_type));

@@ -4,8 +4,8 @@
 #include <csignal>
 #include <iostream>
 
-#include "console/failure.hpp"
 #include "console/number_text.hpp"
+#include "console/run_program.hpp"
 
 namespace console {
 
@@ -134,7 +134,7 @@ int run_program(Console& console, const std::function<void()>& body) {
         } catch (const ProgramEnd& end) {
             console.backend().restore();
             return end.exit_code;
-        } catch (const Failure& failure) {
+        } catch (const base::Failure& failure) {
             return console.failure_stop(failure.what());
         }
     } catch (const Interrupted& interrupted) {

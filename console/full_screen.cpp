@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "console/failure.hpp"
+#include "console/run_program.hpp"
 #include "console/terminal_backend.hpp"
 
 namespace console {
@@ -12,7 +12,7 @@ int run_on_terminal(std::string_view program_name, const std::function<void(Cons
         TerminalBackend terminal;
         Console con(terminal);
         return run_program(con, [&] { body(con); });
-    } catch (const Failure& failure) {
+    } catch (const base::Failure& failure) {
         std::cerr << program_name << ": " << failure.what() << '\n';
         return 1;
     }

@@ -20,10 +20,9 @@ struct NamedKey {
 const std::vector<NamedKey>& named_keys() {
     static const std::vector<NamedKey> table = [] {
         std::vector<NamedKey> t = {
-            {"Up", key::up},       {"Down", key::down},     {"Left", key::left},
-            {"Right", key::right}, {"PgUp", key::page_up},  {"PgDn", key::page_down},
-            {"Home", key::home},   {"End", key::end},       {"Ins", key::insert},
-            {"Del", key::del},     {"Enter", key::enter},   {"Esc", key::escape},
+            {"Up", key::up},        {"Down", key::down},      {"Left", key::left},   {"Right", key::right},
+            {"PgUp", key::page_up}, {"PgDn", key::page_down}, {"Home", key::home},   {"End", key::end},
+            {"Ins", key::insert},   {"Del", key::del},        {"Enter", key::enter}, {"Esc", key::escape},
             {"Bs", key::backspace}, {"Tab", key::tab},
         };
         static constexpr std::array<std::string_view, 10> f = {"F1", "F2", "F3", "F4", "F5",

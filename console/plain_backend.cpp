@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/cp437.hpp"
-#include "console/failure.hpp"
+#include "console/run_program.hpp"
 
 namespace console {
 

@@ -11,17 +11,17 @@
 #include <unistd.h>
 
 #include <array>
-#include <utility>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "console/cp437.hpp"
-#include "console/failure.hpp"
 #include "console/keys.hpp"
+#include "console/run_program.hpp"
 
 namespace console {
 
@@ -43,7 +43,8 @@ extern "C" void note_signal(int number) {
 
 void catch_signals() {
     if (signal_pipe[0] < 0) {
-        if (pipe(signal_pipe) != 0) throw Failure(std::string("Cannot watch for signals: ") + std::strerror(errno));
+        if (pipe(signal_pipe) != 0)
+            throw base::Failure(std::string("Cannot watch for signals: ") + std::strerror(errno));
         for (int fd : signal_pipe) {
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
             fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -66,7 +67,7 @@ void release_signals() {
 
 // PC palette order (black, blue, green, cyan, red, magenta, brown, grey)
 // against curses order, where blue/red and cyan/yellow are swapped.
-constexpr std::array<short, 8> curses_colour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr std::array<short, 8> curses_colour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // ---------------------------------------------------------------- keys
@@ -163,7 +164,7 @@ struct TerminalBackend::Curses {
 
 TerminalBackend::TerminalBackend() : curses_(std::make_unique<Curses>()) {
     if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1)
-        throw Failure("This program needs a terminal: standard input and output must be a terminal");
+        throw base::Failure("This program needs a terminal: standard input and output must be a terminal");
     // Glyphs go out as UTF-8 whatever the locale says.
     std::setlocale(LC_ALL, "");
     if (!is_utf8_locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -174,7 +175,7 @@ TerminalBackend::TerminalBackend() : curses_(std::make_unique<Curses>()) {
     if (curses_->screen == nullptr) {
         release_signals();
         const char* term = std::getenv("TERM");
-        throw Failure(std::string("Unknown terminal type: ") + (term ? term : "(TERM is not set)"));
+        throw base::Failure(std::string("Unknown terminal type: ") + (term ? term : "(TERM is not set)"));
     }
     active_ = true;
     cbreak();
@@ -192,8 +193,10 @@ TerminalBackend::TerminalBackend() : curses_(std::make_unique<Curses>()) {
         // With sixteen colours every cell names its own pair, so pair 0 can
         // be the terminal's own colours: going back to it at the end of
         // each update is then one short sequence instead of three.
-        if (curses_->sixteen) use_default_colors();
-        else assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+        if (curses_->sixteen)
+            use_default_colors();
+        else
+            assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     }
     too_small_ = LINES < screen_rows || COLS < screen_columns;
 }
@@ -329,7 +332,7 @@ std::optional<std::string> TerminalBackend::next_key(std::optional<Milliseconds>
         const int ready = poll(fds, 2, wait_ms);
         if (ready < 0) {
             if (errno == EINTR) continue;
-            throw Failure(std::string("Keyboard read failed: ") + std::strerror(errno));
+            throw base::Failure(std::string("Keyboard read failed: ") + std::strerror(errno));
         }
         if (fds[0].revents != 0) read_keys(fds[0].revents);
     }

@@ -16,7 +16,7 @@ enum class WhenMissing { fail, create_empty };
 /// then reading only, so that a read-only file can still be read.
 class ByteFile {
 public:
-    /// Throws console::Failure naming the file when it cannot be opened.
+    /// Throws base::Failure naming the file when it cannot be opened.
     ByteFile(const std::filesystem::path& path, WhenMissing when_missing);
     ~ByteFile();
     ByteFile(const ByteFile&) = delete;

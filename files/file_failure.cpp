@@ -14,16 +14,16 @@ struct Reason {
 };
 
 constexpr Reason reasons[] = {
-    {ENOENT, "Path not found"},      {ENOTDIR, "Path not found"},   {EACCES, "Permission denied"},
+    {ENOENT, "Path not found"},      {ENOTDIR, "Path not found"},      {EACCES, "Permission denied"},
     {EPERM, "Permission denied"},    {EROFS, "Read-only file system"}, {ENOSPC, "Disk full"},
-    {EDQUOT, "Disk full"},           {EIO, "Device I/O error"},     {EISDIR, "Is a directory"},
-    {EMFILE, "Too many files"},      {ENFILE, "Too many files"},    {EBADF, "Bad file mode"},
+    {EDQUOT, "Disk full"},           {EIO, "Device I/O error"},        {EISDIR, "Is a directory"},
+    {EMFILE, "Too many files"},      {ENFILE, "Too many files"},       {EBADF, "Bad file mode"},
     {ENAMETOOLONG, "Bad file name"}, {ELOOP, "Path not found"},
 };
 
 }  // namespace
 
-console::Failure file_failure(int error_number, std::string_view action, const std::filesystem::path& path) {
+base::Failure file_failure(int error_number, std::string_view action, const std::filesystem::path& path) {
     std::string reason = std::strerror(error_number);
     for (const auto& r : reasons) {
         if (r.error_number == error_number) {
@@ -31,7 +31,7 @@ console::Failure file_failure(int error_number, std::string_view action, const s
             break;
         }
     }
-    return console::Failure(reason + ": cannot " + std::string(action) + " " + path.string());
+    return base::Failure(reason + ": cannot " + std::string(action) + " " + path.string());
 }
 
 }  // namespace files

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string_view>
 
-#include "console/failure.hpp"
+#include "base/failure.hpp"
 
 namespace files {
 
 /// The failure of `action` ("read", "write", "create", "open") on `path`
 /// with the system error `error_number`.
-console::Failure file_failure(int error_number, std::string_view action, const std::filesystem::path& path);
+base::Failure file_failure(int error_number, std::string_view action, const std::filesystem::path& path);
 
 }  // namespace files

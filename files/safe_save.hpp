@@ -12,7 +12,7 @@
 namespace files {
 
 /// Makes `path` hold exactly `content`. A file the user may not write is
-/// refused as writing it in place would be. Throws console::Failure naming
+/// refused as writing it in place would be. Throws base::Failure naming
 /// the file; the file is then whole: the old one, or the new one when only
 /// the flush of the folder after the rename failed.
 void replace_file(const std::filesystem::path& path, const Bytes& content);

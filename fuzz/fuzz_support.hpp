@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/failure.hpp"
 #include "console/keys.hpp"
+#include "console/run_program.hpp"
 #include "console/scripted_backend.hpp"
 #include "files/game_directory.hpp"
 

@@ -16,12 +16,9 @@ using race_names::NameForm;
 /// The 1-based column where each form's field starts on a race's row of the list.
 int list_column(NameForm form) {
     switch (form) {
-        case NameForm::long_name:
-            return 6;
-        case NameForm::plural:
-            return 37;
-        case NameForm::adjective:
-            return 58;
+        case NameForm::long_name: return 6;
+        case NameForm::plural: return 37;
+        case NameForm::adjective: return 58;
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "kelvard/catalogue.hpp"
 
-#include "console/failure.hpp"
+#include "base/failure.hpp"
 
 namespace kelvard {
 
@@ -163,7 +163,7 @@ EditKind Line::edit_kind() const {
 std::string race_name_or_blank(const files::GameDirectory& directory, int race, race_names::NameForm form) {
     try {
         return race_names::read_race_name(directory, static_cast<std::int16_t>(race), static_cast<std::int16_t>(form));
-    } catch (const console::Failure&) {
+    } catch (const base::Failure&) {
         return {};
     }
 }

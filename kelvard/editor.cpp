@@ -1,12 +1,13 @@
 // Start-up and the key loop of the page view: page keys, arrows, Enter,
 // defaults, save and cancel.
 
+#include "kelvard/editor.hpp"
+
 #include <optional>
 #include <utility>
 
-#include "console/failure.hpp"
+#include "base/failure.hpp"
 #include "console/keys.hpp"
-#include "kelvard/editor.hpp"
 
 namespace kelvard {
 
@@ -21,10 +22,12 @@ enum class Action { page_up, page_down, line_up, line_down, edit, defaults, save
 std::optional<Action> action_of(const std::string& key) {
     namespace k = console::key;
     static const std::pair<std::string, Action> bindings[] = {
-        {k::page_up, Action::page_up}, {k::page_down, Action::page_down}, {k::up, Action::line_up},
-        {k::down, Action::line_down},  {k::enter, Action::edit},         {"D", Action::defaults},
-        {"d", Action::defaults},       {"S", Action::save},              {"s", Action::save},
-        {"C", Action::cancel},         {"c", Action::cancel},
+        {k::page_up, Action::page_up}, {k::page_down, Action::page_down},
+        {k::up, Action::line_up},      {k::down, Action::line_down},
+        {k::enter, Action::edit},      {"D", Action::defaults},
+        {"d", Action::defaults},       {"S", Action::save},
+        {"s", Action::save},           {"C", Action::cancel},
+        {"c", Action::cancel},
     };
     for (const auto& [text, action] : bindings) {
         if (text == key) return action;
@@ -88,7 +91,7 @@ void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
     // A directory that is not there is reported now, before the operator
     // makes edits that could never be saved.
     if (!directory.text.empty() && !files::find_folder(directory))
-        throw console::Failure("Path not found: the game directory " + directory.typed + " does not exist");
+        throw base::Failure("Path not found: the game directory " + directory.typed + " does not exist");
 
     Editor e{con, directory, {}};
     e.remembered_line.fill(1);

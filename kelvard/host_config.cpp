@@ -14,7 +14,8 @@ std::int32_t HostConfig::get(Word w) const {
 void HostConfig::set(Word w, std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
     const int width = w.type == FieldType::i32 ? 4 : 2;
-    for (int i = 0; i < width; ++i) bytes[w.offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(u >> (8 * i));
+    for (int i = 0; i < width; ++i)
+        bytes[w.offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(u >> (8 * i));
 }
 
 void load_host_config(HostConfig& config, const files::GameDirectory& directory) {
@@ -33,13 +34,13 @@ void reset_host_config(HostConfig& config) {
     for (const Field& f : fields) {
         switch (f.type) {
             case FieldType::per_race:
-                for (int race = 1; race <= 11; ++race) config.set(word(f.name, race), f.defaults[static_cast<std::size_t>(race)]);
+                for (int race = 1; race <= 11; ++race)
+                    config.set(word(f.name, race), f.defaults[static_cast<std::size_t>(race)]);
                 break;
             case FieldType::minerals:
                 for (int m = 0; m < 4; ++m) config.set(word(f.name, m), f.defaults[static_cast<std::size_t>(m)]);
                 break;
-            default:
-                config.set(word(f.name), f.defaults[0]);
+            default: config.set(word(f.name), f.defaults[0]);
         }
     }
 }

@@ -34,9 +34,12 @@ struct Field {
 };
 
 constexpr Defaults value(std::int32_t v) { return {v}; }
-constexpr Defaults mineral_values(std::int32_t n, std::int32_t d, std::int32_t t, std::int32_t m) { return {n, d, t, m}; }
+constexpr Defaults mineral_values(std::int32_t n, std::int32_t d, std::int32_t t, std::int32_t m) {
+    return {n, d, t, m};
+}
 /// The same value for races 1..11, then the races that differ.
-constexpr Defaults race_values(std::int32_t common, std::initializer_list<std::pair<int, std::int32_t>> exceptions = {}) {
+constexpr Defaults race_values(std::int32_t common,
+                               std::initializer_list<std::pair<int, std::int32_t>> exceptions = {}) {
     Defaults d{};
     for (int race = 1; race <= 11; ++race) d[static_cast<std::size_t>(race)] = common;
     for (auto [race, v] : exceptions) d[static_cast<std::size_t>(race)] = v;

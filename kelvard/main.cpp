@@ -1,33 +1,33 @@
+#include "cli/command_line.hpp"
 #include "console/full_screen.hpp"
-#include "files/command_line.hpp"
 #include "kelvard/editor.hpp"
 
 namespace {
 
-constexpr files::ProgramInfo program{
-    "kelvard",
-    "[GAME-DIRECTORY]",
-    "Edit the host configuration of a Vostrel game: the settings record\n"
-    "KELVARD.HST in GAME-DIRECTORY (the current directory when none is given).\n"
-    "\n"
-    "Keys:\n"
-    "  Page Up, Page Down  previous or next of the eleven pages\n"
-    "  Up, Down            move the highlighted line\n"
-    "  Enter               change the highlighted setting (Y or N, or a number and Enter)\n"
-    "  D                   fill in the built-in defaults (nothing is written yet)\n"
-    "  S                   save KELVARD.HST, write the CONFIG.TXT summary, and quit\n"
-    "  C                   quit without writing anything\n"
-    "\n"
-    "Files in GAME-DIRECTORY: KELVARD.HST (read, and written on S), CONFIG.TXT\n"
-    "(written on S), RACE.NM (race names, read; created empty when missing).\n",
+constexpr cli::Program program{
+    .name = "kelvard",
+    .operands = "[GAME-DIRECTORY]",
+    .summary =
+        "Edit the host configuration of a Vostrel game: the settings record\n"
+        "KELVARD.HST in GAME-DIRECTORY (the current directory when none is given).\n",
+    .details =
+        "Keys:\n"
+        "  Page Up, Page Down  previous or next of the eleven pages\n"
+        "  Up, Down            move the highlighted line\n"
+        "  Enter               change the highlighted setting (Y or N, or a number and Enter)\n"
+        "  D                   fill in the built-in defaults (nothing is written yet)\n"
+        "  S                   save KELVARD.HST, write the CONFIG.TXT summary, and quit\n"
+        "  C                   quit without writing anything\n"
+        "\n"
+        "Files in GAME-DIRECTORY: KELVARD.HST (read, and written on S), CONFIG.TXT\n"
+        "(written on S), RACE.NM (race names, read; created empty when missing).\n",
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto command_line = files::read_command_line(program, argc, argv);
+    const auto command_line = cli::read_command_line(program, argc, argv);
     if (command_line.exit_status) return *command_line.exit_status;
-    const auto directory = kelvard::kelvard_directory(command_line.words);
-    return console::run_on_terminal(program.name,
-                                    [&](console::Console& con) { kelvard::run_kelvard(con, directory); });
+    const auto directory = kelvard::kelvard_directory(command_line.operands);
+    return console::run_on_terminal(program.name, [&](console::Console& con) { kelvard::run_kelvard(con, directory); });
 }

@@ -184,7 +184,8 @@ std::string race_line(const Editor& e, const RaceBlock& block, int race) {
 std::vector<std::string> settings_report_lines(const Editor& e) {
     std::vector<std::string> lines;
     auto add_rows = [&](auto& rows) {
-        for (const ReportRow& row : rows) lines.push_back(std::string(row.text) + value_text(row, e.config) + std::string(row.suffix));
+        for (const ReportRow& row : rows)
+            lines.push_back(std::string(row.text) + value_text(row, e.config) + std::string(row.suffix));
     };
     add_rows(general_setup);
     for (const RaceBlock& block : race_blocks) {

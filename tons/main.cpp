@@ -1,33 +1,34 @@
+#include "cli/command_line.hpp"
 #include "console/console.hpp"
-#include "console/failure.hpp"
 #include "console/plain_backend.hpp"
-#include "files/command_line.hpp"
+#include "console/run_program.hpp"
 #include "tons/score_board.hpp"
 
 namespace {
 
-constexpr files::ProgramInfo program{
-    "tons",
-    "[GAME-DIRECTORY]",
-    "Write the score board of a Vostrel game: the tons sunk by each race, in\n"
-    "total and this turn, as a table in TONS.LOG and on standard output.\n"
-    "GAME-DIRECTORY is the current directory when none is given; blanks in it\n"
-    "are dropped, and file names in it are matched without regard to case.\n"
-    "\n"
-    "Files in GAME-DIRECTORY: TONS.HST (read; written by the host), RACE.NM\n"
-    "(race adjectives, read; created empty when missing), TONS.LOG (written).\n"
-    "\n"
-    "Exit status: 0 when the table was written, 1 when TONS.HST is missing or\n"
-    "a file could not be read or written (TONS.LOG is never left half-written),\n"
-    "2 for an unknown option.\n",
+constexpr cli::Program program{
+    .name = "tons",
+    .operands = "[GAME-DIRECTORY]",
+    .summary =
+        "Write the score board of a Vostrel game: the tons sunk by each race, in\n"
+        "total and this turn, as a table in TONS.LOG and on standard output.\n"
+        "GAME-DIRECTORY is the current directory when none is given; blanks in it\n"
+        "are dropped, and file names in it are matched without regard to case.\n",
+    .details =
+        "Files in GAME-DIRECTORY: TONS.HST (read; written by the host), RACE.NM\n"
+        "(race adjectives, read; created empty when missing), TONS.LOG (written).\n"
+        "\n"
+        "Exit status: 0 when the table was written, 1 when TONS.HST is missing or\n"
+        "a file could not be read or written (TONS.LOG is never left half-written),\n"
+        "2 for a fault in the command line.\n",
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto command_line = files::read_command_line(program, argc, argv);
+    const auto command_line = cli::read_command_line(program, argc, argv);
     if (command_line.exit_status) return *command_line.exit_status;
-    const auto directory = tons::tons_directory(command_line.words);
+    const auto directory = tons::tons_directory(command_line.operands);
     // Plain lines on standard output: the score board never takes over the
     // terminal, so it runs the same in a pipe, a cron job or a terminal.
     console::PlainBackend plain;

@@ -59,7 +59,7 @@ files::GameDirectory tons_directory(const std::vector<std::string>& words);
 
 /// The whole program on a console: the banner, then the two error lines
 /// when TONS.HST is missing (exit status 1), else TONS.LOG written and the
-/// table shown. Ends through end_program or a console::Failure.
+/// table shown. Ends through end_program or a base::Failure.
 void run_tons(console::Console& console, const files::GameDirectory& directory);
 
 }  // namespace tons

@@ -1,13 +1,14 @@
 // Keys, pauses, the bell, the end of a program and the failure stop.
 
+#include "console/console.hpp"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 
-#include "console/console.hpp"
 #include "console/cp437.hpp"
-#include "console/failure.hpp"
 #include "console/keys.hpp"
+#include "console/run_program.hpp"
 #include "console/scripted_backend.hpp"
 #include "tests/support/screen_dump.hpp"
 
@@ -44,8 +45,8 @@ TEST(Keys, PauseWithoutAKeyLastsItsTime) {
 
 TEST(Keys, ScriptNamesAndKeyNames) {
     const auto keys = console::parse_keys("a<Down><PgUp><F10><<<Enter>");
-    const std::vector<std::string> expected = {"a", std::string("\0P", 2), std::string("\0I", 2),
-                                               std::string("\0D", 2), "<", "\r"};
+    const std::vector<std::string> expected = {
+        "a", std::string("\0P", 2), std::string("\0I", 2), std::string("\0D", 2), "<", "\r"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(console::key_name(console::key::page_down), "<PgDn>");
     EXPECT_EQ(console::key_name("\x01"), "<1>");
@@ -73,7 +74,7 @@ TEST(FailureStop, NamesTheFailureWaitsForAKeyAndRepeatsItOnStandardError) {
     con.set_colour(1, 1);
     con.clear_screen();
     testing::internal::CaptureStderr();
-    const int status = console::run_program(con, [] { throw console::Failure("Disk full: cannot write /g/X"); });
+    const int status = console::run_program(con, [] { throw base::Failure("Disk full: cannot write /g/X"); });
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1);
     EXPECT_EQ(err, "Disk full: cannot write /g/X\n");
@@ -94,7 +95,7 @@ TEST(FailureStop, ASignalDuringTheWaitStillLeavesTheMessage) {
     } backend;
     console::Console con(backend);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(console::run_program(con, [] { throw console::Failure("Disk full: cannot write /g/X"); }), 1);
+    EXPECT_EQ(console::run_program(con, [] { throw base::Failure("Disk full: cannot write /g/X"); }), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Disk full: cannot write /g/X\n");
     EXPECT_EQ(backend.restores(), 1);
 }
@@ -104,7 +105,7 @@ TEST(FailureStop, WithoutAKeyboardItDoesNotWait) {
     backend.set_keyboard(false);
     console::Console con(backend);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(console::run_program(con, [] { throw console::Failure("Path not found"); }), 1);
+    EXPECT_EQ(console::run_program(con, [] { throw base::Failure("Path not found"); }), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Path not found\n");
 }
 

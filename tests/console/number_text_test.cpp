@@ -9,8 +9,12 @@ namespace {
 
 TEST(NumberText, SignOrBlankThenDigits) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {0, " 0"},         {7, " 7"},           {-1, "-1"},
-        {32767, " 32767"}, {-32768, "-32768"},  {2147483647, " 2147483647"},
+        {0, " 0"},
+        {7, " 7"},
+        {-1, "-1"},
+        {32767, " 32767"},
+        {-32768, "-32768"},
+        {2147483647, " 2147483647"},
         {-2147483648LL, "-2147483648"},
     };
     for (auto [n, text] : cases) EXPECT_EQ(console::number_text(n), text) << n;
@@ -18,7 +22,7 @@ TEST(NumberText, SignOrBlankThenDigits) {
 
 TEST(NumberText, TenthsAsSinglePrecision) {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {5, " .5"}, {15, " 1.5"}, {20, " 2"}, {10, " 1"},   {-5, "-.5"},
+        {5, " .5"}, {15, " 1.5"},  {20, " 2"},     {10, " 1"},         {-5, "-.5"},
         {0, " 0"},  {-15, "-1.5"}, {1000, " 100"}, {32767, " 3276.7"}, {-32768, "-3276.8"},
     };
     for (auto [n, text] : cases) EXPECT_EQ(console::tenths_number_text(n), text) << n;

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "console/failure.hpp"
+#include "base/failure.hpp"
 #include "files/safe_save.hpp"
 #include "tests/faults/save_paths.hpp"
 
@@ -93,7 +93,7 @@ TEST(DurableSave, AFailedFolderFlushIsReportedUnlessTheFolderCannotBeFlushed) {
         std::string failure;
         try {
             files::replace_file(file, new_bytes);
-        } catch (const console::Failure& f) {
+        } catch (const base::Failure& f) {
             failure = f.what();
         }
         io::set_fault_plan({});
@@ -112,7 +112,7 @@ TEST(DurableSave, AFolderThatMayBeWrittenButNotReadStillTakesTheSave) {
     std::string failure;
     try {
         files::replace_file(file, Bytes{'n', 'e', 'w'});
-    } catch (const console::Failure& f) {
+    } catch (const base::Failure& f) {
         failure = f.what();
     }
     fs::permissions(dir.path(), fs::perms::owner_all);

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "console/failure.hpp"
+#include "base/failure.hpp"
 #include "files/byte_file.hpp"
 #include "tests/faults/save_paths.hpp"
 
@@ -21,7 +21,7 @@ TEST(RefusedRead, AWriteOnlyFileIsReportedAsRefused) {
     std::string failure;
     try {
         (void)files::read_bytes(dir / "RACE.NM", 1, race_names::file_size);
-    } catch (const console::Failure& f) {
+    } catch (const base::Failure& f) {
         failure = f.what();
     }
     EXPECT_EQ(failure, line);

@@ -1,12 +1,13 @@
 // Byte files read at 1-based positions, and saves that never leave a
 // half-written file.
 
+#include "files/byte_file.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "console/failure.hpp"
-#include "files/byte_file.hpp"
+#include "base/failure.hpp"
 #include "files/file_failure.hpp"
 #include "files/safe_save.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -26,7 +27,7 @@ TEST(ByteFile, BytesPastTheEndReadAsZero) {
 
 TEST(ByteFile, AMissingFileIsCreatedEmptyOrRefused) {
     test::TempDir dir;
-    EXPECT_THROW(files::ByteFile(dir / "A", files::WhenMissing::fail), console::Failure);
+    EXPECT_THROW(files::ByteFile(dir / "A", files::WhenMissing::fail), base::Failure);
     EXPECT_FALSE(fs::exists(dir / "A"));
     files::ByteFile(dir / "A", files::WhenMissing::create_empty);
     EXPECT_EQ(fs::file_size(dir / "A"), 0u);
@@ -66,7 +67,7 @@ TEST(SafeSave, AFileTheUserMayNotWriteIsRefusedAndLeftWhole) {
     try {
         files::replace_file(dir / "KELVARD.HST", Bytes{1});
         FAIL() << "the save went through";
-    } catch (const console::Failure& f) {
+    } catch (const base::Failure& f) {
         EXPECT_EQ(std::string(f.what()), "Permission denied: cannot write " + (dir / "KELVARD.HST").string());
     }
     EXPECT_EQ(test::read_text(dir / "KELVARD.HST"), "old");
@@ -78,7 +79,7 @@ TEST(SafeSave, AMissingFolderIsNamed) {
     try {
         files::replace_file(dir / "nope" / "TONS.LOG", Bytes{1});
         FAIL();
-    } catch (const console::Failure& f) {
+    } catch (const base::Failure& f) {
         EXPECT_EQ(std::string(f.what()), "Path not found: cannot write " + (dir / "nope" / "TONS.LOG").string());
     }
 }

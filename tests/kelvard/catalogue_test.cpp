@@ -51,7 +51,8 @@ TEST(Catalogue, EveryWordButTheElementZeroWordsIsShownByExactlyOneLine) {
             const int width = line->word.type == kelvard::FieldType::i32 ? 4 : 2;
             for (int b = line->word.offset; b < line->word.offset + width; ++b) {
                 const std::string at = std::to_string(p) + ":" + std::to_string(l);
-                EXPECT_TRUE(shown_by.emplace(b, at).second) << "byte " << b << " shown by " << shown_by[b] << " and " << at;
+                EXPECT_TRUE(shown_by.emplace(b, at).second)
+                    << "byte " << b << " shown by " << shown_by[b] << " and " << at;
             }
         }
     }
@@ -86,7 +87,8 @@ TEST(Catalogue, EachLineEditsTheWordItShowsAndNothingElse) {
                     EXPECT_EQ(pages.editor.config.bytes[b], zero.bytes[b]) << p << ":" << l << " changed byte " << b;
                 }
             }
-            EXPECT_EQ(pages.editor.config.get(line.word), line.edit_kind() == kelvard::EditKind::yes_no ? 1 : line.upper)
+            EXPECT_EQ(pages.editor.config.get(line.word),
+                      line.edit_kind() == kelvard::EditKind::yes_no ? 1 : line.upper)
                 << p << ":" << l;
         }
     }
@@ -112,20 +114,34 @@ TEST(ValueText, EachKindWithItsBoundaries) {
         const char* text;
     };
     const Case cases[] = {
-        {ValueKind::number, 200, " 200 "},          {ValueKind::number, -7, "-7 "},
-        {ValueKind::percent, 75, " 75  %"},         {ValueKind::percent, -5, "-5  %"},
-        {ValueKind::flag, 1, " YES"},               {ValueKind::flag, 0, " NO"},
-        {ValueKind::flag, 2, " Error!"},            {ValueKind::flag, -1, " Error!"},
-        {ValueKind::ratio, 5, " 5   : 1"},          {ValueKind::ratio, 9, " 9   : 1"},
-        {ValueKind::ratio, 10, " 10  : 1"},         {ValueKind::ratio, 30, " 30  : 1"},
-        {ValueKind::ratio, 100, " 100  : 1"},       {ValueKind::ratio, -3, "-3   : 1"},
-        {ValueKind::long_number, 10000, " 10000 "}, {ValueKind::long_number, 2000000000, " 2000000000 "},
-        {ValueKind::money, 5000, " 5000 MC"},       {ValueKind::storms, 5, " 5  Storms"},
-        {ValueKind::fuel, 2, " 2  KT"},             {ValueKind::tenths, 5, " 0.5 %"},
-        {ValueKind::tenths, 1, " 0.1 %"},           {ValueKind::tenths, 9, " 0.9 %"},
-        {ValueKind::tenths, 10, " 1  %"},           {ValueKind::tenths, 15, " 1.5  %"},
-        {ValueKind::tenths, 1000, " 100  %"},       {ValueKind::tenths, 0, " 0  %"},
-        {ValueKind::tenths, -5, "-.5  %"},          {ValueKind::tenths, -20, "-2  %"},
+        {ValueKind::number, 200, " 200 "},
+        {ValueKind::number, -7, "-7 "},
+        {ValueKind::percent, 75, " 75  %"},
+        {ValueKind::percent, -5, "-5  %"},
+        {ValueKind::flag, 1, " YES"},
+        {ValueKind::flag, 0, " NO"},
+        {ValueKind::flag, 2, " Error!"},
+        {ValueKind::flag, -1, " Error!"},
+        {ValueKind::ratio, 5, " 5   : 1"},
+        {ValueKind::ratio, 9, " 9   : 1"},
+        {ValueKind::ratio, 10, " 10  : 1"},
+        {ValueKind::ratio, 30, " 30  : 1"},
+        {ValueKind::ratio, 100, " 100  : 1"},
+        {ValueKind::ratio, -3, "-3   : 1"},
+        {ValueKind::long_number, 10000, " 10000 "},
+        {ValueKind::long_number, 2000000000, " 2000000000 "},
+        {ValueKind::money, 5000, " 5000 MC"},
+        {ValueKind::storms, 5, " 5  Storms"},
+        {ValueKind::fuel, 2, " 2  KT"},
+        {ValueKind::tenths, 5, " 0.5 %"},
+        {ValueKind::tenths, 1, " 0.1 %"},
+        {ValueKind::tenths, 9, " 0.9 %"},
+        {ValueKind::tenths, 10, " 1  %"},
+        {ValueKind::tenths, 15, " 1.5  %"},
+        {ValueKind::tenths, 1000, " 100  %"},
+        {ValueKind::tenths, 0, " 0  %"},
+        {ValueKind::tenths, -5, "-.5  %"},
+        {ValueKind::tenths, -20, "-2  %"},
     };
     for (const auto& c : cases) EXPECT_EQ(kelvard::screen_value_text(c.kind, c.value), c.text) << c.value;
 }
@@ -134,7 +150,7 @@ TEST(RaceLines, TheValueStandsAtColumn61WhateverTheName) {
     Pages pages;
     race_names::NameTable names;
     names.set_field(1, race_names::NameForm::long_name, std::string(30, 'W'));  // the longest name
-    names.set_field(2, race_names::NameForm::long_name, "");                      // an empty one
+    names.set_field(2, race_names::NameForm::long_name, "");                    // an empty one
     names.set_field(3, race_names::NameForm::long_name, "Caf\xe9 Society");     // a byte above 127
     names.set_field(4, race_names::NameForm::plural, "  Spaced   ");
     test::write_file(pages.dir / "RACE.NM", test::bytes_of(names));

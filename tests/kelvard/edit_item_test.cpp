@@ -116,12 +116,9 @@ TEST(Number, PromptsThatDifferFromTheirLabels) {
         const char* prompt;
     };
     const Case cases[] = {
-        {7, 12, " Effect of HISSS mission (1-10)   "},
-        {8, 14, " Odds of hitting a web per  L/Y       "},
-        {8, 15, " Maximum mine field radius  L/Ys      "},
-        {8, 16, " Mine detect range          L/Ys      "},
-        {11, 4, "   Advanced Birdmen Super Spi        "},
-        {11, 12, "   Star Destroyer Imperial Assult    "},
+        {7, 12, " Effect of HISSS mission (1-10)   "},      {8, 14, " Odds of hitting a web per  L/Y       "},
+        {8, 15, " Maximum mine field radius  L/Ys      "},  {8, 16, " Mine detect range          L/Ys      "},
+        {11, 4, "   Advanced Birdmen Super Spi        "},   {11, 12, "   Star Destroyer Imperial Assult    "},
         {11, 13, "   Cobol class free fuel per LY       "},
     };
     for (const auto& c : cases) {

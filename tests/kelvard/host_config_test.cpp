@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "console/failure.hpp"
+#include "base/failure.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -101,7 +101,7 @@ TEST(Save, AReadOnlyFileIsRefusedAndLeftUnchanged) {
     test::TempDir dir;
     test::write_file(dir / "KELVARD.HST", counting_bytes(336));
     std::filesystem::permissions(dir / "KELVARD.HST", std::filesystem::perms::owner_read);
-    EXPECT_THROW(kelvard::save_host_config(HostConfig{}, dir.game_directory()), console::Failure);
+    EXPECT_THROW(kelvard::save_host_config(HostConfig{}, dir.game_directory()), base::Failure);
     EXPECT_EQ(test::read_file(dir / "KELVARD.HST"), counting_bytes(336));
 }
 
@@ -110,14 +110,28 @@ TEST(Reset, DefaultsEverywhereButTheElementZeroWords) {
     for (auto& b : c.bytes) b = 0xAB;
     kelvard::reset_host_config(c);
     const std::set<int> element_zero = {12, 36, 60, 84, 108};
-    for (int offset : element_zero) EXPECT_EQ(c.get({static_cast<std::uint16_t>(offset), kelvard::FieldType::i16}), static_cast<std::int16_t>(0xABAB));
+    for (int offset : element_zero)
+        EXPECT_EQ(c.get({static_cast<std::uint16_t>(offset), kelvard::FieldType::i16}),
+                  static_cast<std::int16_t>(0xABAB));
     const std::pair<kelvard::Word, std::int32_t> samples[] = {
-        {word("colonizer_recycle_rate"), 75}, {word("ground_combat_ratio", 2), 30}, {word("ground_combat_ratio", 4), 15},
-        {word("ground_combat_ratio", 1), 1},  {word("ground_combat_ratio", 11), 1}, {word("ground_defense_ratio", 4), 5},
-        {word("free_starbase_fighters", 8), 5}, {word("free_starbase_fighters", 7), 0}, {word("mining_rate", 1), 70},
-        {word("mining_rate", 2), 200},        {word("tax_rate", 1), 200},           {word("tax_rate", 9), 100},
-        {word("large_meteor_max", 0), 10000}, {word("large_meteor_max", 1), 9000},  {word("large_meteor_max", 3), 7000},
-        {word("max_planet_income"), 5000},    {word("cloaked_mine_hit_odds"), 5},   {word("hull_tech_mine_hit_limit"), 7},
+        {word("colonizer_recycle_rate"), 75},
+        {word("ground_combat_ratio", 2), 30},
+        {word("ground_combat_ratio", 4), 15},
+        {word("ground_combat_ratio", 1), 1},
+        {word("ground_combat_ratio", 11), 1},
+        {word("ground_defense_ratio", 4), 5},
+        {word("free_starbase_fighters", 8), 5},
+        {word("free_starbase_fighters", 7), 0},
+        {word("mining_rate", 1), 70},
+        {word("mining_rate", 2), 200},
+        {word("tax_rate", 1), 200},
+        {word("tax_rate", 9), 100},
+        {word("large_meteor_max", 0), 10000},
+        {word("large_meteor_max", 1), 9000},
+        {word("large_meteor_max", 3), 7000},
+        {word("max_planet_income"), 5000},
+        {word("cloaked_mine_hit_odds"), 5},
+        {word("hull_tech_mine_hit_limit"), 7},
         {word("web_sweep_range"), 0},
     };
     for (auto [w, v] : samples) EXPECT_EQ(c.get(w), v) << w.offset;

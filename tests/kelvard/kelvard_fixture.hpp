@@ -17,11 +17,16 @@ namespace test {
 /// Invented race names for the per-race pages.
 inline race_names::NameTable sample_race_names() {
     static constexpr RaceNameList names = {{
-        {"The Solarian Concord", "Solarians", "Solarian"}, {"The Vashti Hegemony", "Vashti", "Vashti"},
-        {"The Orrin Collective", "Orrin", "Orrin"},       {"The Kethra Dominion", "Kethrans", "Kethran"},
-        {"The Free Ports of Maal", "Maalites", "Maalite"}, {"The Thessid Swarm", "Thessids", "Thessid"},
-        {"The Iron Choir", "Choristers", "Choral"},       {"The Umbral Syndicate", "Umbrals", "Umbral"},
-        {"The Quillan Reach", "Quillans", "Quillan"},     {"The Drift Nomads", "Nomads", "Nomad"},
+        {"The Solarian Concord", "Solarians", "Solarian"},
+        {"The Vashti Hegemony", "Vashti", "Vashti"},
+        {"The Orrin Collective", "Orrin", "Orrin"},
+        {"The Kethra Dominion", "Kethrans", "Kethran"},
+        {"The Free Ports of Maal", "Maalites", "Maalite"},
+        {"The Thessid Swarm", "Thessids", "Thessid"},
+        {"The Iron Choir", "Choristers", "Choral"},
+        {"The Umbral Syndicate", "Umbrals", "Umbral"},
+        {"The Quillan Reach", "Quillans", "Quillan"},
+        {"The Drift Nomads", "Nomads", "Nomad"},
         {"The Pale Court of Xir", "Xirans", "Xiran"},
     }};
     return name_table(names);
@@ -41,9 +46,7 @@ public:
     void write_record(const kelvard::HostConfig& c) {
         write_file(dir / "KELVARD.HST", Bytes(c.bytes.begin(), c.bytes.end()));
     }
-    void write_names(const race_names::NameTable& t) {
-        write_file(dir / "RACE.NM", bytes_of(t));
-    }
+    void write_names(const race_names::NameTable& t) { write_file(dir / "RACE.NM", bytes_of(t)); }
     /// Runs kelvard on the game directory with these keys (parse_keys text);
     /// nothing when it still waits for a key at the end of the script.
     std::optional<int> run(std::string_view keys) {

@@ -26,7 +26,20 @@ TEST(StartUp, AZeroRecordOnPageOneWithTheFrameInItsColours) {
         " Alchemy Ships                     NO",
         " Delete old messages               NO",
         " Disable all passwords             NO",
-        "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
         help_bar,
     };
     EXPECT_EQ(k.rows(), expected);
@@ -44,9 +57,8 @@ TEST(StartUp, AMissingGameDirectoryIsReportedBeforeAnyEditing) {
     KelvardRun k;
     k.session.backend.add_script("x");
     testing::internal::CaptureStderr();
-    const auto status = k.session.run([&] {
-        kelvard::run_kelvard(k.session.console, files::GameDirectory::from_typed((k.dir / "nope").string()));
-    });
+    const auto status = k.session.run(
+        [&] { kelvard::run_kelvard(k.session.console, files::GameDirectory::from_typed((k.dir / "nope").string())); });
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1);
     const std::string message = "Path not found: the game directory " + (k.dir / "nope").string() + "\\ does not exist";
@@ -192,9 +204,7 @@ TEST(Cancel, ShowsTheMessageWaitsThreeSecondsAndWritesNothing) {
     KelvardRun shown;
     shown.session.backend.add_script("C");
     shown.session.backend.add_key_after(std::chrono::seconds(100), "x");
-    EXPECT_EQ(shown.session.run([&] {
-        kelvard::run_kelvard(shown.session.console, shown.dir.game_directory());
-    }), 0);
+    EXPECT_EQ(shown.session.run([&] { kelvard::run_kelvard(shown.session.console, shown.dir.game_directory()); }), 0);
     EXPECT_EQ(shown.session.backend.clock(), std::chrono::seconds(3));
 }
 

@@ -59,7 +59,9 @@ TEST(Report, AnOddRecord) {
     names.set_field(3, race_names::NameForm::plural, std::string(20, 'P'));
     k.write_names(names);
     kelvard::HostConfig c = test::default_config();
-    for (std::uint16_t offset : {std::uint16_t{12}, std::uint16_t{36}, std::uint16_t{60}, std::uint16_t{84}, std::uint16_t{108}}) c.set({offset, kelvard::FieldType::i16}, 4242);  // never written
+    for (std::uint16_t offset :
+         {std::uint16_t{12}, std::uint16_t{36}, std::uint16_t{60}, std::uint16_t{84}, std::uint16_t{108}})
+        c.set({offset, kelvard::FieldType::i16}, 4242);  // never written
     c.set(word("mine_fields"), 2);
     c.set(word("bioscanners"), -1);
     c.set(word("colonizer_recycle_rate"), -5);

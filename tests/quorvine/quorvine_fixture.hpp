@@ -21,11 +21,16 @@ namespace test {
 /// Invented names of the eleven races: long, plural, adjective.
 inline race_names::NameTable sample_names() {
     static constexpr RaceNameList names = {{
-        {"The Amber Conclave", "Amberites", "Amberite"},      {"The Veyl Ascendancy", "Veyl", "Veylan"},
-        {"The Corsair Union of Dask", "Daskari", "Daskari"},  {"The Ninefold Hive", "Hivelings", "Hiveling"},
-        {"The Lantern Republic", "Lanterners", "Lantern"},    {"The Grey Tide", "Tidefolk", "Tidal"},
-        {"The Brass Reliquary", "Reliquarians", "Reliquary"}, {"The Sable Compact", "Sablers", "Sable"},
-        {"The Orchard Worlds", "Orchardmen", "Orchard"},      {"The Hollow Crown", "Hollowborn", "Hollow"},
+        {"The Amber Conclave", "Amberites", "Amberite"},
+        {"The Veyl Ascendancy", "Veyl", "Veylan"},
+        {"The Corsair Union of Dask", "Daskari", "Daskari"},
+        {"The Ninefold Hive", "Hivelings", "Hiveling"},
+        {"The Lantern Republic", "Lanterners", "Lantern"},
+        {"The Grey Tide", "Tidefolk", "Tidal"},
+        {"The Brass Reliquary", "Reliquarians", "Reliquary"},
+        {"The Sable Compact", "Sablers", "Sable"},
+        {"The Orchard Worlds", "Orchardmen", "Orchard"},
+        {"The Hollow Crown", "Hollowborn", "Hollow"},
         {"The Last Meridian", "Meridians", "Meridian"},
     }};
     return name_table(names);

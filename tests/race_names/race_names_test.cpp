@@ -59,7 +59,8 @@ TEST(Lookup, AShortFileReadsZerosAsBlanks) {
     bytes[390] = 'Q';  // position 391: the first byte of race 4's plural name
     test::write_file(dir / "RACE.NM", bytes);
     const auto d = dir.game_directory();
-    for (int r = 1; r <= 11; ++r) EXPECT_EQ(race_names::read_race_name(d, static_cast<std::int16_t>(r), 1), "L" + std::to_string(r));
+    for (int r = 1; r <= 11; ++r)
+        EXPECT_EQ(race_names::read_race_name(d, static_cast<std::int16_t>(r), 1), "L" + std::to_string(r));
     EXPECT_EQ(race_names::read_race_field(d, 4, 2), "Q4" + std::string(18, ' '));
     EXPECT_EQ(race_names::read_race_field(d, 5, 2), std::string(20, ' '));
 }

@@ -1,9 +1,9 @@
 #include "tests/support/golden.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <iterator>
 
 namespace test {
@@ -28,8 +28,8 @@ std::string fixture_path(const std::string& name) {
     while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
     const auto line = std::count(actual.begin(), actual.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
     return ::testing::AssertionFailure() << name << " differs from byte " << at << " (line " << line << ")\n"
-                                         << "expected: " << expected.substr(at, 60) << "\nactual:   "
-                                         << actual.substr(at, 60);
+                                         << "expected: " << expected.substr(at, 60)
+                                         << "\nactual:   " << actual.substr(at, 60);
 }
 
 }  // namespace test

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "console/failure.hpp"
+#include "console/run_program.hpp"
 
 namespace test {
 

@@ -19,8 +19,10 @@ namespace {
 std::string quoted(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
     }
     return out + "'";
 }
@@ -95,8 +97,8 @@ void Tmux::text(const std::string& literal) {
 }
 
 void Tmux::resize(int width, int height) {
-    std::system((tmux_command() + " resize-window -x " + std::to_string(width) + " -y " + std::to_string(height))
-                    .c_str());
+    std::system(
+        (tmux_command() + " resize-window -x " + std::to_string(width) + " -y " + std::to_string(height)).c_str());
 }
 
 std::vector<std::string> Tmux::capture(bool with_escapes) const {
@@ -170,8 +172,10 @@ void apply_sgr(const std::string& params, CapturedCell& pen) {
         } else if ((c == 38 || c == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
             const int n = codes[k + 2];
             const int code = n < 8 ? 30 + n : (n < 16 ? 90 + n - 8 : 39);
-            if (c == 38) pen.foreground = code;
-            else pen.background = code + 10;
+            if (c == 38)
+                pen.foreground = code;
+            else
+                pen.background = code + 10;
             k += 2;
         }
     }
@@ -199,9 +203,12 @@ std::vector<CapturedRow> parse_capture(const std::vector<std::string>& rows, int
             // One UTF-8 character is one cell.
             std::size_t length = 1;
             const auto lead = static_cast<unsigned char>(text[i]);
-            if (lead >= 0xF0) length = 4;
-            else if (lead >= 0xE0) length = 3;
-            else if (lead >= 0xC0) length = 2;
+            if (lead >= 0xF0)
+                length = 4;
+            else if (lead >= 0xE0)
+                length = 3;
+            else if (lead >= 0xC0)
+                length = 2;
             CapturedCell cell = pen;
             cell.glyph = text.substr(i, length);
             row.push_back(cell);

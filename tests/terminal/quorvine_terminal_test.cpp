@@ -216,8 +216,7 @@ TEST(QuorvineTerminal, ListAndEntriesInTheirColours) {
     ASSERT_TRUE(tmux.wait_for_text("1 :  Crimson Accord                 Crimsons             Crimson"));
     tmux.keys({"Q"});
     EXPECT_EQ(tmux.wait_for_exit(), 0);
-    EXPECT_EQ(test::read_file(dir / "RACE.NM"), test::bytes_of(names))
-        << "Q saves nothing";
+    EXPECT_EQ(test::read_file(dir / "RACE.NM"), test::bytes_of(names)) << "Q saves nothing";
 }
 
 }  // namespace

@@ -93,8 +93,7 @@ void VtScreen::feed(std::string_view bytes) {
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         switch (state_) {
-            case State::ground:
-                break;
+            case State::ground: break;
             case State::utf8:
                 if ((b & 0xC0) == 0x80) {
                     sequence_ += ch;
@@ -196,9 +195,7 @@ void VtScreen::feed(std::string_view bytes) {
 
 void VtScreen::control(unsigned char byte) {
     switch (byte) {
-        case 0x07:
-            ++bells_;
-            return;
+        case 0x07: ++bells_; return;
         case 0x08:
             if (column_ > 0) --column_;
             wrap_pending_ = false;
@@ -207,17 +204,13 @@ void VtScreen::control(unsigned char byte) {
             column_ = std::min(columns_ - 1, (column_ / 8 + 1) * 8);
             wrap_pending_ = false;
             return;
-        case 0x0A:
-            line_feed();
-            return;
+        case 0x0A: line_feed(); return;
         case 0x0D:
             column_ = 0;
             wrap_pending_ = false;
             return;
-        case 0x0F:
-            return;  // shift in: back to G0, which stays ASCII
-        default:
-            problem("C0 control " + hex(std::string(1, static_cast<char>(byte))));
+        case 0x0F: return;  // shift in: back to G0, which stays ASCII
+        default: problem("C0 control " + hex(std::string(1, static_cast<char>(byte))));
     }
 }
 
@@ -287,20 +280,14 @@ void VtScreen::escape_final(unsigned char byte) {
             wrap_pending_ = false;
             return;
         case '=':
-        case '>':
-            return;  // keypad modes: what the keys send, not what is shown
-        case 'D':
-            line_feed();
-            return;
+        case '>': return;  // keypad modes: what the keys send, not what is shown
+        case 'D': line_feed(); return;
         case 'E':
             column_ = 0;
             line_feed();
             return;
-        case 'M':
-            reverse_line_feed();
-            return;
-        default:
-            problem("escape sequence " + hex(sequence_));
+        case 'M': reverse_line_feed(); return;
+        default: problem("escape sequence " + hex(sequence_));
     }
 }
 
@@ -327,34 +314,20 @@ void VtScreen::csi_final(unsigned char final_byte) {
         case '@':
             for (int c = columns_ - 1; c >= column_; --c) at(row_, c) = c - n >= column_ ? at(row_, c - n) : blank();
             return;
-        case 'A':
-            row_ = std::max(inside ? top_ : 0, row_ - n);
-            return;
-        case 'B':
-            row_ = std::min(inside ? bottom_ : rows_ - 1, row_ + n);
-            return;
+        case 'A': row_ = std::max(inside ? top_ : 0, row_ - n); return;
+        case 'B': row_ = std::min(inside ? bottom_ : rows_ - 1, row_ + n); return;
         case 'C':
-        case 'a':
-            column_ = std::min(columns_ - 1, column_ + n);
-            return;
-        case 'D':
-            column_ = std::max(0, column_ - n);
-            return;
+        case 'a': column_ = std::min(columns_ - 1, column_ + n); return;
+        case 'D': column_ = std::max(0, column_ - n); return;
         case 'E':
         case 'F':
             row_ = std::clamp(row_ + (final_byte == 'E' ? n : -n), 0, rows_ - 1);
             column_ = 0;
             return;
         case 'G':
-        case '`':
-            column_ = std::min(columns_, n) - 1;
-            return;
-        case 'd':
-            row_ = std::min(rows_, n) - 1;
-            return;
-        case 'e':
-            row_ = std::min(rows_ - 1, row_ + n);
-            return;
+        case '`': column_ = std::min(columns_, n) - 1; return;
+        case 'd': row_ = std::min(rows_, n) - 1; return;
+        case 'e': row_ = std::min(rows_ - 1, row_ + n); return;
         case 'H':
         case 'f':
             row_ = std::min(rows_, n) - 1;
@@ -394,26 +367,18 @@ void VtScreen::csi_final(unsigned char final_byte) {
         case 'P':
             for (int c = column_; c < columns_; ++c) at(row_, c) = c + n < columns_ ? at(row_, c + n) : blank();
             return;
-        case 'S':
-            scroll_up(top_, bottom_, n);
-            return;
+        case 'S': scroll_up(top_, bottom_, n); return;
         case 'T':
             if (p.size() > 1) break;  // mouse tracking, not scrolling
             scroll_down(top_, bottom_, n);
             return;
-        case 'X':
-            erase(row_, column_, column_ + n - 1);
-            return;
+        case 'X': erase(row_, column_, column_ + n - 1); return;
         case 'b':
             for (int i = 0; i < n; ++i) print(last_glyph_);
             return;
         case 'h':
-        case 'l':
-            set_mode(prefix == '?', p, final_byte == 'h');
-            return;
-        case 'm':
-            sgr(p);
-            return;
+        case 'l': set_mode(prefix == '?', p, final_byte == 'h'); return;
+        case 'm': sgr(p); return;
         case 'r':
             top_ = count(p, 0) - 1;
             bottom_ = std::min(rows_, count(p, 1, rows_)) - 1;
@@ -436,8 +401,7 @@ void VtScreen::csi_final(unsigned char final_byte) {
             // screen; other window operations move, resize or report.
             if (p[0] == 22 || p[0] == 23) return;
             break;
-        default:
-            break;
+        default: break;
     }
     problem("control sequence " + hex(sequence_));
 }
@@ -467,17 +431,14 @@ void VtScreen::set_mode(bool is_private, const std::vector<int>& codes, bool on)
                     column_ = saved_column_;
                 }
                 break;
-            case 7:
-                autowrap_ = on;
-                break;
+            case 7: autowrap_ = on; break;
             case 1:     // cursor keys send application sequences
             case 12:    // blinking cursor
             case 25:    // cursor shown
             case 1034:  // eighth bit of a key is meta
             case 1048:  // cursor saved
                 break;
-            default:
-                problem("mode " + hex(sequence_));
+            default: problem("mode " + hex(sequence_));
         }
     }
 }

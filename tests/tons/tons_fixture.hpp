@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/failure.hpp"
 #include "console/plain_backend.hpp"
+#include "console/run_program.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tons/score_board.hpp"
 

@@ -64,7 +64,7 @@ TEST(TonsProgram, OptionsAreAnsweredAndAnUnknownOneTouchesNothing) {
     make_game(dir.path(), Bytes(88, 0));
 
     const std::string help = run_program("--help", dir.path());
-    EXPECT_EQ(help.rfind("Usage: tons [GAME-DIRECTORY]\n", 0), 0U) << help;
+    EXPECT_EQ(help.rfind("Usage: tons [OPTION]... [GAME-DIRECTORY]\n", 0), 0U) << help;
     for (const char* file : {"TONS.HST", "RACE.NM", "TONS.LOG"}) EXPECT_NE(help.find(file), std::string::npos) << file;
     EXPECT_TRUE(help.ends_with("exit 0\n"));
 

@@ -4,19 +4,12 @@
 // failure stop and an exit status.
 
 #include <functional>
-#include <stdexcept>
-#include <string>
+
+#include "base/failure.hpp"
 
 namespace console {
 
 class Console;
-
-/// A failed file or console operation; the text names the failure and the
-/// file, e.g. "Permission denied: /srv/game/KELVARD.HST".
-class Failure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 /// Thrown by end_program: the program is over.
 struct ProgramEnd {

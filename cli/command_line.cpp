@@ -1,0 +1,141 @@
+#include "cli/command_line.hpp"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+
+#ifndef VOSTREL_VERSION
+#define VOSTREL_VERSION "unknown"
+#endif
+
+namespace cli {
+
+namespace {
+
+constexpr int help_id = 'h';
+constexpr int version_id = 'V';
+constexpr int first_option_id = 256;  // beyond every short option
+
+constexpr Option help_option{"help", Argument::none, {}, "show this help and exit"};
+constexpr Option version_option{"version", Argument::none, {}, "show the version and exit"};
+
+std::string option_column(const Option& o, char short_name) {
+    std::string text = short_name ? std::string("  -") + short_name + ", " : std::string(6, ' ');
+    text += "--" + std::string(o.name);
+    if (o.argument == Argument::required) text += "=" + std::string(o.value_name);
+    return text;
+}
+
+/// Whether a "--" word abbreviates more than one long option.
+bool is_ambiguous(const std::vector<option>& table, std::string_view word) {
+    if (word.substr(0, 2) != "--") return false;
+    const std::string_view typed = word.substr(2, word.find('=') - 2);
+    const auto count = std::count_if(table.begin(), table.end(), [&](const option& o) {
+        return o.name != nullptr && std::string_view(o.name).substr(0, typed.size()) == typed;
+    });
+    return count > 1;
+}
+
+}  // namespace
+
+bool CommandLine::has(std::string_view name) const {
+    return std::any_of(options.begin(), options.end(), [&](const Given& g) { return g.name == name; });
+}
+
+std::vector<std::string> CommandLine::values(std::string_view name) const {
+    std::vector<std::string> v;
+    for (const Given& g : options) {
+        if (g.name == name) v.push_back(g.value);
+    }
+    return v;
+}
+
+std::string help_text(const Program& program) {
+    struct Row {
+        std::string column;
+        std::string_view help;
+    };
+    std::vector<Row> rows = {{option_column(help_option, 'h'), help_option.help},
+                             {option_column(version_option, 'V'), version_option.help}};
+    for (const Option& o : program.options) rows.push_back({option_column(o, 0), o.help});
+    std::size_t width = 0;
+    for (const Row& r : rows) width = std::max(width, r.column.size());
+
+    std::ostringstream text;
+    text << "Usage: " << program.name << " [OPTION]..." << (program.operands.empty() ? "" : " ") << program.operands
+         << '\n'
+         << program.summary;
+    text << "\nOptions:\n";
+    for (const Row& r : rows) text << r.column << std::string(width + 2 - r.column.size(), ' ') << r.help << '\n';
+    if (!program.details.empty()) text << '\n' << program.details;
+    return text.str();
+}
+
+int usage_fault(const Program& program, std::string_view reason, std::ostream& err) {
+    err << program.name << ": " << reason << '\n' << "Try '" << program.name << " --help' for more information.\n";
+    return 2;
+}
+
+CommandLine read_command_line(const Program& program, int argc, char** argv) {
+    return read_command_line(program, argc, argv, std::cout, std::cerr);
+}
+
+CommandLine read_command_line(const Program& program, int argc, char** argv, std::ostream& out, std::ostream& err) {
+    std::vector<option> table = {{"help", no_argument, nullptr, help_id},
+                                 {"version", no_argument, nullptr, version_id}};
+    std::vector<std::string> names;  // getopt_long keeps pointers to these
+    names.reserve(program.options.size());
+    for (std::size_t i = 0; i < program.options.size(); ++i) {
+        const Option& o = program.options[i];
+        names.emplace_back(o.name);
+        table.push_back({names.back().c_str(), o.argument == Argument::required ? required_argument : no_argument,
+                         nullptr, first_option_id + static_cast<int>(i)});
+    }
+    table.push_back({nullptr, 0, nullptr, 0});
+
+    CommandLine line;
+    optind = 0;  // a fresh scan, also when a program (or a test) reads a second command line
+    opterr = 0;  // faults are told below, under the program's name rather than its path
+    for (;;) {
+        const int previous = optind;
+        // ':' first: a missing value is told apart from an unknown option.
+        const int id = getopt_long(argc, argv, ":hV", table.data(), nullptr);
+        if (id == -1) break;
+        if (id == help_id) {
+            out << help_text(program);
+            line.exit_status = 0;
+            return line;
+        }
+        if (id == version_id) {
+            out << program.name << " (Vostrel host tools) " << VOSTREL_VERSION << '\n';
+            line.exit_status = 0;
+            return line;
+        }
+        if (id == '?' || id == ':') {
+            const std::string word = optind > previous ? argv[optind - 1] : argv[previous];
+            std::string reason;
+            if (optopt != 0 && optopt < first_option_id && optopt != help_id && optopt != version_id)
+                reason = std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
+            else if (optopt >= first_option_id)
+                reason =
+                    "option '" + word.substr(0, word.find('=')) + "' " +
+                    (program.options[static_cast<std::size_t>(optopt - first_option_id)].argument == Argument::required
+                         ? "requires an argument"
+                         : "doesn't allow an argument");
+            else if (is_ambiguous(table, word))
+                reason = "option '" + word.substr(0, word.find('=')) + "' is ambiguous";
+            else
+                reason = "unrecognized option '" + word + "'";
+            line.exit_status = usage_fault(program, reason, err);
+            return line;
+        }
+        const Option& o = program.options[static_cast<std::size_t>(id - first_option_id)];
+        line.options.push_back({o.name, optarg ? optarg : ""});
+    }
+    for (int i = optind; i < argc; ++i) line.operands.emplace_back(argv[i]);
+    return line;
+}
+
+}  // namespace cli

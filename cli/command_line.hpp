@@ -1,0 +1,61 @@
+#pragma once
+// The command line of a program: its options, read with getopt_long (so
+// "--", abbreviations and the usual faults come as every GNU program has
+// them), and its operands. --help and --version are answered here; --help
+// is made from the program's own option table.
+
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+enum class Argument { none, required };
+
+/// One option a program takes beyond --help and --version.
+struct Option {
+    std::string_view name;               ///< the long name: "get" for --get
+    Argument argument = Argument::none;  ///< whether it takes exactly one value
+    std::string_view value_name = {};    ///< "NAME" in "--get=NAME"
+    std::string_view help = {};          ///< one line for --help
+};
+
+struct Program {
+    std::string_view name;      ///< "kelvard"
+    std::string_view operands;  ///< "[GAME-DIRECTORY]"
+    std::string_view summary;   ///< what the program does, before the options
+    std::span<const Option> options = {};
+    std::string_view details = {};  ///< after the options: keys, files, exit status
+};
+
+/// An option as given, in the order given.
+struct Given {
+    std::string_view name;
+    std::string value;
+};
+
+struct CommandLine {
+    std::vector<Given> options;
+    std::vector<std::string> operands;
+    std::optional<int> exit_status;  ///< set when the command line has ended the program
+
+    [[nodiscard]] bool has(std::string_view name) const;
+    /// The values of every use of an option, in order.
+    [[nodiscard]] std::vector<std::string> values(std::string_view name) const;
+};
+
+/// Reads the arguments. --help and --version are answered on `out` (exit
+/// status 0); a usage fault is told on `err` (exit status 2).
+CommandLine read_command_line(const Program& program, int argc, char** argv);
+CommandLine read_command_line(const Program& program, int argc, char** argv, std::ostream& out, std::ostream& err);
+
+/// What --help prints.
+std::string help_text(const Program& program);
+
+/// "PROGRAM: reason" and the hint to --help on `err`; returns exit status 2.
+int usage_fault(const Program& program, std::string_view reason, std::ostream& err);
+
+}  // namespace cli

@@ -1,0 +1,87 @@
+#include "cli/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+constexpr cli::Option options[] = {
+    {.name = "get", .argument = cli::Argument::required, .value_name = "NAME", .help = "show a value"},
+    {.name = "list", .help = "list every value"},
+    {.name = "level", .argument = cli::Argument::required, .value_name = "N", .help = "choose a level"},
+};
+constexpr cli::Program program{
+    .name = "tool", .operands = "[DIR]", .summary = "Does things.\n", .options = options, .details = "More.\n"};
+
+struct Parsed {
+    cli::CommandLine line;
+    std::string out;
+    std::string err;
+};
+
+Parsed run(std::vector<std::string> args) {
+    args.insert(args.begin(), "build/tool");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::ostringstream out, err;
+    Parsed r{cli::read_command_line(program, static_cast<int>(args.size()), argv.data(), out, err), {}, {}};
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+TEST(CommandLine, OptionsInTheOrderGivenAndOperandsAnywhere) {
+    const Parsed r = run({"my", "--get", "a", "--list", "games", "--get=b", "--", "--not-an-option"});
+    EXPECT_FALSE(r.line.exit_status);
+    EXPECT_EQ(r.line.operands, (std::vector<std::string>{"my", "games", "--not-an-option"}));
+    EXPECT_EQ(r.line.values("get"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(r.line.has("list"));
+    EXPECT_FALSE(r.line.has("level"));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(run({"--li"}).line.has("list"), true) << "an unambiguous abbreviation";
+    EXPECT_EQ(run({"/x-is-a-path"}).line.operands, (std::vector<std::string>{"/x-is-a-path"}));
+}
+
+TEST(CommandLine, HelpIsMadeFromTheOptionTable) {
+    for (const char* option : {"--help", "-h", "--he"}) {
+        const Parsed r = run({"dir", option, "--bogus"});
+        EXPECT_EQ(r.line.exit_status, 0) << option;
+        EXPECT_EQ(r.out,
+                  "Usage: tool [OPTION]... [DIR]\n"
+                  "Does things.\n"
+                  "\n"
+                  "Options:\n"
+                  "  -h, --help      show this help and exit\n"
+                  "  -V, --version   show the version and exit\n"
+                  "      --get=NAME  show a value\n"
+                  "      --list      list every value\n"
+                  "      --level=N   choose a level\n"
+                  "\n"
+                  "More.\n")
+            << option;
+    }
+    const Parsed v = run({"-V"});
+    EXPECT_EQ(v.line.exit_status, 0);
+    EXPECT_EQ(v.out.rfind("tool (Vostrel host tools) ", 0), 0u) << v.out;
+}
+
+TEST(CommandLine, UsageFaultsNameTheProgramAndEndWithStatus2) {
+    const std::string hint = "Try 'tool --help' for more information.\n";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--bogus"}, "tool: unrecognized option '--bogus'\n"},
+        {{"-x"}, "tool: invalid option -- 'x'\n"},
+        {{"--get"}, "tool: option '--get' requires an argument\n"},
+        {{"--list=3"}, "tool: option '--list' doesn't allow an argument\n"},
+        {{"--l"}, "tool: option '--l' is ambiguous\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Parsed r = run(args);
+        EXPECT_EQ(r.line.exit_status, 2) << args.front();
+        EXPECT_EQ(r.err, message + hint);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+}  // namespace
