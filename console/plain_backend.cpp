@@ -10,6 +10,7 @@
 
 #include "console/cp437.hpp"
 #include "console/run_program.hpp"
+#include "console/signals.hpp"
 
 namespace console {
 
@@ -32,9 +33,8 @@ void PlainBackend::on_line_end() {
 
 namespace {
 
-// The signals that end a program. While the terminal is in single-key mode
-// they only end the wait, so that its settings go back before the end.
-constexpr std::array<int, 4> ending_signals = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+// While the terminal is in single-key mode the signals that end a program
+// only end the wait, so that its settings go back before the end.
 volatile std::sig_atomic_t caught_signal = 0;
 
 extern "C" void note_ending_signal(int number) { caught_signal = number; }
@@ -67,6 +67,7 @@ std::optional<std::string> PlainBackend::next_key(std::optional<Milliseconds> ti
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(keyboard_fd_, TCSANOW, &raw);
+    prepare_crash_restore(keyboard_fd_, saved, "");
     std::optional<std::string> key;
     pollfd pfd{keyboard_fd_, POLLIN, 0};
     timespec wait{};
@@ -80,6 +81,7 @@ std::optional<std::string> PlainBackend::next_key(std::optional<Milliseconds> ti
         if (n > 0) key = std::string(1, buffer[0]);
     }
     tcsetattr(keyboard_fd_, TCSANOW, &saved);
+    forget_crash_restore();
 
     for (std::size_t i = 0; i < ending_signals.size(); ++i) sigaction(ending_signals[i], &previous[i], nullptr);
     sigprocmask(SIG_SETMASK, &before, nullptr);

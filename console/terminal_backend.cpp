@@ -8,6 +8,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -22,6 +24,7 @@
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "console/run_program.hpp"
+#include "console/signals.hpp"
 
 namespace console {
 
@@ -32,13 +35,24 @@ namespace {
 // Signals are turned into bytes on a pipe that the key wait polls beside the
 // keyboard, so nothing but write() runs inside a handler.
 int signal_pipe[2] = {-1, -1};
-constexpr std::array<int, 5> caught_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
+
+// Besides the ending signals: a resize, and Ctrl-Z, after which the screen
+// is drawn again.
+constexpr std::array<int, 2> screen_signals = {SIGWINCH, SIGTSTP};
 
 extern "C" void note_signal(int number) {
     const int saved_errno = errno;
     const auto byte = static_cast<unsigned char>(number);
     [[maybe_unused]] auto ignored = write(signal_pipe[1], &byte, 1);
     errno = saved_errno;
+}
+
+void set_handlers(void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (int number : ending_signals) sigaction(number, &action, nullptr);
+    for (int number : screen_signals) sigaction(number, &action, nullptr);
 }
 
 void catch_signals() {
@@ -50,25 +64,10 @@ void catch_signals() {
             fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
-    struct sigaction action {};
-    action.sa_handler = note_signal;
-    sigemptyset(&action.sa_mask);
-    for (int number : caught_signals) sigaction(number, &action, nullptr);
+    set_handlers(note_signal);
 }
 
-void release_signals() {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (int number : caught_signals) sigaction(number, &action, nullptr);
-}
-
-// ---------------------------------------------------------------- colours
-
-// PC palette order (black, blue, green, cyan, red, magenta, brown, grey)
-// against curses order, where blue/red and cyan/yellow are swapped.
-constexpr std::array<short, 8> curses_colour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+void release_signals() { set_handlers(SIG_DFL); }
 
 // ---------------------------------------------------------------- keys
 
@@ -118,46 +117,32 @@ bool is_utf8_locale() {
     return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-constexpr const char* too_small_message = "Please make this window at least 80 columns by 25 rows.";
+constexpr std::string_view too_small_message = "Please make this window at least 80 columns by 25 rows.";
+
+/// The palette for the terminal curses loaded: none where NO_COLOR is set
+/// to anything (no-color.org) or the terminal has fewer than eight colours.
+Palette palette_of(const Capabilities& caps) {
+    const char* no_color = std::getenv("NO_COLOR");
+    if ((no_color != nullptr && *no_color != '\0') || caps.set_foreground.empty() || caps.set_background.empty())
+        return Palette::none;
+    if (caps.colours >= 16) return Palette::sixteen;
+    return caps.colours >= 8 ? Palette::eight : Palette::none;
+}
+
+/// Whether the terminal driver sends a line feed as CR LF.
+bool line_feed_returns() {
+    termios settings{};
+    return tcgetattr(STDOUT_FILENO, &settings) == 0 && (settings.c_oflag & OPOST) != 0 &&
+           (settings.c_oflag & ONLCR) != 0;
+}
+
+bool window_too_small() { return LINES < screen_rows || COLS < screen_columns; }
 
 }  // namespace
 
 struct TerminalBackend::Curses {
     SCREEN* screen = nullptr;
-    bool colour = false;
-    bool sixteen = false;  // 16 colours; otherwise bold makes the bright ones
-    std::array<bool, 129> pair_ready{};
-
-    /// The attributes and colour pair of a cell's colours.
-    std::pair<attr_t, short> attributes(Colours c) {
-        attr_t attr = c.blink ? A_BLINK : A_NORMAL;
-        if (!colour) {
-            if (c.background != 0) attr |= A_REVERSE;
-            if (c.foreground >= 8) attr |= A_BOLD;
-            return {attr, 0};
-        }
-        const int fg = c.foreground & 7;
-        const int bg = c.background & 7;
-        short pair;
-        if (sixteen) {
-            pair = static_cast<short>(1 + c.foreground * 8 + bg);
-            if (!pair_ready[static_cast<std::size_t>(pair)]) {
-                init_pair(pair, static_cast<short>(curses_colour[static_cast<std::size_t>(fg)] + (c.foreground & 8)),
-                          curses_colour[static_cast<std::size_t>(bg)]);
-                pair_ready[static_cast<std::size_t>(pair)] = true;
-            }
-        } else {
-            // 64 pairs at most: grey on black takes pair 0, which is fixed.
-            pair = static_cast<short>(((fg ^ 7) * 8) + bg);
-            if (pair != 0 && !pair_ready[static_cast<std::size_t>(pair)]) {
-                init_pair(pair, curses_colour[static_cast<std::size_t>(fg)],
-                          curses_colour[static_cast<std::size_t>(bg)]);
-                pair_ready[static_cast<std::size_t>(pair)] = true;
-            }
-            if (c.foreground >= 8) attr |= A_BOLD;
-        }
-        return {attr, pair};
-    }
+    termios shell_settings{};  // as the program found the terminal
 };
 
 // ---------------------------------------------------------------- life cycle
@@ -168,131 +153,165 @@ TerminalBackend::TerminalBackend() : curses_(std::make_unique<Curses>()) {
     // Glyphs go out as UTF-8 whatever the locale says.
     std::setlocale(LC_ALL, "");
     if (!is_utf8_locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+    tcgetattr(STDOUT_FILENO, &curses_->shell_settings);
 
     // Ours first, so that curses leaves these signals to us.
     catch_signals();
+    const char* term = std::getenv("TERM");
     curses_->screen = newterm(nullptr, stdout, stdin);
     if (curses_->screen == nullptr) {
         release_signals();
-        const char* term = std::getenv("TERM");
         throw base::Failure(std::string("Unknown terminal type: ") + (term ? term : "(TERM is not set)"));
+    }
+    if (terminal_string("cup").empty()) {
+        endwin();
+        delscreen(curses_->screen);
+        release_signals();
+        throw base::Failure(std::string("Terminal type cannot place the cursor: ") +
+                            (term ? term : "(TERM is not set)"));
     }
     active_ = true;
     cbreak();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
+    // Curses sends what it has to say about modes now, in one write with
+    // keypad's; from here on only the frame writer draws.
     meta(stdscr, TRUE);
+    keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     scrollok(stdscr, FALSE);
     set_escdelay(25);
-    if (has_colors() == TRUE) {
-        start_color();
-        curses_->colour = true;
-        curses_->sixteen = COLORS >= 16 && COLOR_PAIRS > 128;
-        // With sixteen colours every cell names its own pair, so pair 0 can
-        // be the terminal's own colours: going back to it at the end of
-        // each update is then one short sequence instead of three.
-        if (curses_->sixteen)
-            use_default_colors();
-        else
-            assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    }
-    too_small_ = LINES < screen_rows || COLS < screen_columns;
+    // An untouched window is never refreshed by the key reads.
+    untouchwin(stdscr);
+
+    Capabilities caps = Capabilities::of_current_terminal();
+    caps.line_feed_returns = line_feed_returns();
+    palette_ = palette_of(caps);
+    writer_ = std::make_unique<FrameWriter>(std::move(caps));
+    too_small_ = window_too_small();
+    prepare_crash_restore();
 }
 
 TerminalBackend::~TerminalBackend() { restore(); }
 
+void TerminalBackend::prepare_crash_restore() {
+    const std::string bytes = terminal_string("sgr0") + terminal_string("cup", LINES - 1, 0) + terminal_string("rmkx") +
+                              terminal_string("cnorm") + terminal_string("rmcup") + "\r";
+    console::prepare_crash_restore(STDOUT_FILENO, curses_->shell_settings, bytes);
+}
+
 void TerminalBackend::restore() {
     if (!active_) return;
     active_ = false;
+    send(waiting_output_ + writer_->plain());
+    waiting_output_.clear();
     endwin();
     delscreen(curses_->screen);
     curses_->screen = nullptr;
+    forget_crash_restore();
     release_signals();
 }
 
 // ---------------------------------------------------------------- drawing
 
-void TerminalBackend::draw(const Screen& screen, bool everything) {
-    for (int row = 1; row <= screen_rows; ++row) {
-        for (int column = 1; column <= screen_columns; ++column) {
-            const Cell& cell = screen.cell(row, column);
-            if (!everything && cell == shown_.cell(row, column)) continue;
-            wchar_t glyph[2] = {static_cast<wchar_t>(cp437_glyph(cell.byte)), L'\0'};
-            cchar_t cc;
-            const auto [attr, pair] = curses_->attributes(cell.colours);
-            setcchar(&cc, glyph, attr, pair, nullptr);
-            // The bottom-right cell is written although curses cannot move
-            // past it; the error it reports for that is expected.
-            mvadd_wch(row - 1, column - 1, &cc);
-        }
+void TerminalBackend::send(const std::string& bytes) {
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+        const ssize_t n = write(STDOUT_FILENO, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        // A terminal that is gone is noticed by the key wait.
+        if (n <= 0) return;
+        rest.remove_prefix(static_cast<std::size_t>(n));
     }
-    move(screen.cursor_row() - 1, std::min(screen.cursor_column(), screen_columns) - 1);
 }
 
-void TerminalBackend::draw_too_small() {
-    erase();
-    // Word by word over the rows, so that a narrow window shows it whole.
-    std::string_view rest = too_small_message;
-    for (int row = 0; row < LINES && !rest.empty(); ++row) {
-        std::size_t take = rest.size();
-        if (take > static_cast<std::size_t>(COLS)) {
-            take = rest.rfind(' ', static_cast<std::size_t>(COLS));
-            if (take == std::string_view::npos || take == 0) take = static_cast<std::size_t>(COLS);
+void TerminalBackend::show() {
+    std::string out = std::move(waiting_output_);
+    waiting_output_.clear();
+    if (!too_small_) {
+        out += writer_->update(terminal_frame(model_, palette_), model_.cursor_row(), model_.cursor_column());
+    } else if (!message_shown_) {
+        // Word by word over the rows, so that a narrow window shows it whole.
+        out += writer_->plain() + terminal_string("clear");
+        std::string_view rest = too_small_message;
+        for (int row = 0; row < LINES && !rest.empty(); ++row) {
+            std::size_t take = rest.size();
+            if (take > static_cast<std::size_t>(COLS)) {
+                take = rest.rfind(' ', static_cast<std::size_t>(COLS));
+                if (take == std::string_view::npos || take == 0) take = static_cast<std::size_t>(COLS);
+            }
+            out += terminal_string("cup", row, 0);
+            out += rest.substr(0, take);
+            rest.remove_prefix(take);
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
         }
-        mvaddnstr(row, 0, rest.data(), static_cast<int>(take));
-        rest.remove_prefix(take);
-        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+        writer_->forget();
+        message_shown_ = true;
     }
+    send(out);
 }
 
 void TerminalBackend::present(const Screen& screen) {
     if (!active_) return;
-    if (too_small_) {
-        draw_too_small();
-    } else {
-        draw(screen, !shown_valid_);
-    }
-    refresh();
-    shown_ = screen;
-    shown_valid_ = !too_small_;
+    model_ = screen;
+    show();
 }
 
 void TerminalBackend::beep() {
-    if (active_) ::beep();
+    if (active_) waiting_output_ += writer_->capabilities().bell;
 }
 
-// ---------------------------------------------------------------- keys
+// ---------------------------------------------------------------- signals
 
 void TerminalBackend::handle_signals() {
     unsigned char numbers[32];
     ssize_t n;
-    bool resized = false;
+    bool resize = false;
     while ((n = read(signal_pipe[0], numbers, sizeof numbers)) > 0) {
         for (ssize_t i = 0; i < n; ++i) {
             if (numbers[i] == SIGWINCH) {
-                resized = true;
+                resize = true;
+            } else if (numbers[i] == SIGTSTP) {
+                suspend();
             } else {
                 throw Interrupted{numbers[i]};
             }
         }
     }
-    if (!resized) return;
+    if (resize) resized();
+}
+
+void TerminalBackend::resized() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         resizeterm(size.ws_row, size.ws_col);
-    too_small_ = LINES < screen_rows || COLS < screen_columns;
-    clearok(curscr, TRUE);
-    if (too_small_) {
-        draw_too_small();
-    } else {
-        erase();
-        draw(shown_, true);
-    }
-    refresh();
-    shown_valid_ = !too_small_;
+    untouchwin(stdscr);
+    too_small_ = window_too_small();
+    message_shown_ = false;
+    writer_->forget();
+    prepare_crash_restore();
+    show();
 }
+
+void TerminalBackend::suspend() {
+    // The shell gets its terminal as it was; back in the foreground, the
+    // program takes it again and draws the whole screen.
+    send(waiting_output_ + writer_->plain());
+    waiting_output_.clear();
+    endwin();
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, nullptr);
+    raise(SIGTSTP);
+    // Continued.
+    catch_signals();
+    refresh();
+    untouchwin(stdscr);
+    resized();
+}
+
+// ---------------------------------------------------------------- keys
 
 void TerminalBackend::read_keys(short poll_events) {
     int results = 0;
@@ -301,6 +320,8 @@ void TerminalBackend::read_keys(short poll_events) {
     while ((result = get_wch(&code)) != ERR) {
         ++results;
         if (result == KEY_CODE_YES && code == KEY_RESIZE) continue;
+        // While the screen is hidden behind the message, no key acts.
+        if (too_small_) continue;
         if (auto text = key_text_of(result, code)) keys_.push_back(std::move(*text));
     }
     if (results > 0) return;
@@ -317,16 +338,16 @@ std::optional<std::string> TerminalBackend::next_key(std::optional<Milliseconds>
     const auto deadline = timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
     for (;;) {
         handle_signals();
-        if (!keys_.empty()) {
+        if (!too_small_ && !keys_.empty()) {
             std::string key = std::move(keys_.front());
             keys_.pop_front();
             return key;
         }
+        // The keyboard is always looked at once, even when no time is left.
         int wait_ms = -1;
         if (deadline) {
             const auto left = std::chrono::ceil<Milliseconds>(*deadline - Clock::now());
-            if (left.count() <= 0) return std::nullopt;
-            wait_ms = static_cast<int>(left.count());
+            wait_ms = static_cast<int>(std::max<Milliseconds::rep>(0, left.count()));
         }
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
         const int ready = poll(fds, 2, wait_ms);
@@ -335,6 +356,7 @@ std::optional<std::string> TerminalBackend::next_key(std::optional<Milliseconds>
             throw base::Failure(std::string("Keyboard read failed: ") + std::strerror(errno));
         }
         if (fds[0].revents != 0) read_keys(fds[0].revents);
+        if (ready == 0) return std::nullopt;
     }
 }
 

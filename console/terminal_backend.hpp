@@ -1,13 +1,16 @@
 #pragma once
-// The screen shown on a real terminal through ncursesw, keys read from it.
-// Owns the terminal for its lifetime and gives it back on every way out:
-// normal end, failure, Ctrl-C, hang-up and termination.
+// The screen shown on a real terminal, keys read from it. ncursesw knows
+// the terminal (its description, its modes, its key sequences); the frame
+// writer draws the cell screen on it, each frame in one write. Owns the
+// terminal for its lifetime and gives it back on every way out: normal
+// end, failure, every signal that ends a program, and a crash.
 
 #include <deque>
 #include <memory>
 #include <string>
 
 #include "console/backend.hpp"
+#include "console/frame_writer.hpp"
 #include "console/screen.hpp"
 
 namespace console {
@@ -15,30 +18,41 @@ namespace console {
 class TerminalBackend : public Backend {
 public:
     /// Takes over the terminal on standard input and output. Throws Failure
-    /// when they are no terminal or the terminal type is unknown.
+    /// when they are no terminal, or the terminal type is unknown or cannot
+    /// place the cursor.
     TerminalBackend();
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
 
     void present(const Screen& screen) override;
+    /// Keys that arrive while the window is too small are read and dropped.
     std::optional<std::string> next_key(std::optional<Milliseconds> timeout) override;
+    /// The bell goes out with the next frame.
     void beep() override;
     [[nodiscard]] bool has_keyboard() const override { return true; }
     void restore() override;
 
 private:
     void handle_signals();
+    void resized();
+    void suspend();
     void read_keys(short poll_events);
-    void draw(const Screen& screen, bool everything);
-    void draw_too_small();
+    /// The frame of the screen last presented, or the message asking for a
+    /// larger window, after whatever waits to go out.
+    void show();
+    void send(const std::string& bytes);
+    void prepare_crash_restore();
 
     struct Curses;
     std::unique_ptr<Curses> curses_;
+    std::unique_ptr<FrameWriter> writer_;
+    Palette palette_ = Palette::none;
     std::deque<std::string> keys_;
-    Screen shown_;
-    bool shown_valid_ = false;
+    Screen model_;
+    std::string waiting_output_;  // the bell, until the next frame
     bool too_small_ = false;
+    bool message_shown_ = false;
     bool active_ = false;
 };
 

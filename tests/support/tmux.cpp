@@ -1,7 +1,9 @@
 #include "tests/support/tmux.hpp"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,27 @@ std::string shell_output(const std::string& command) {
     return output;
 }
 
+CommandResult run_command(const std::string& command) {
+    CommandResult result;
+    FILE* pipe = popen(("{ " + command + "; } 2>&1").c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+std::string Tmux::tmux(const std::string& arguments) const {
+    const std::string command = tmux_command() + " " + arguments;
+    CommandResult result = run_command(command);
+    if (result.status != 0)
+        throw std::runtime_error("tmux failed with status " + std::to_string(result.status) + ": " + command + "\n" +
+                                 result.output);
+    return std::move(result.output);
+}
+
 Tmux::Tmux(const std::string& command, const fs::path& folder, int width, int height) {
     std::string pattern = (fs::temp_directory_path() / "vostrel-tmux-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a tmux folder");
@@ -53,10 +76,15 @@ Tmux::Tmux(const std::string& command, const fs::path& folder, int width, int he
                               quoted(status_file_.string()) + "; sleep 600";
     // The pane command is sh syntax. The server runs it through SHELL, or the
     // account's login shell when SHELL is unset (nologin for the test account).
+    // An empty NO_COLOR counts as unset: the programs show their colours
+    // whatever the environment of the tests says.
     const std::string start = "SHELL=/bin/sh " + tmux_command() + " new-session -d -x " + std::to_string(width) +
-                              " -y " + std::to_string(height) + " -e TERM=tmux-256color " + quoted(inner) +
+                              " -y " + std::to_string(height) + " -e TERM=tmux-256color -e NO_COLOR= " + quoted(inner) +
                               " \\; set-option -g status off";
-    if (std::system(start.c_str()) != 0) throw std::runtime_error("cannot start tmux");
+    const CommandResult started = run_command(start);
+    if (started.status != 0)
+        throw std::runtime_error("cannot start tmux (status " + std::to_string(started.status) + "): " + start + "\n" +
+                                 started.output);
     alive_ = true;
 }
 
@@ -71,39 +99,36 @@ std::string Tmux::tmux_command() const { return "tmux -u -f /dev/null -S " + quo
 void Tmux::kill() {
     if (!alive_) return;
     alive_ = false;
-    std::system((tmux_command() + " kill-server 2>/dev/null").c_str());
+    // The server may have ended already, with its last pane.
+    run_command(tmux_command() + " kill-server");
 }
 
 void Tmux::kill_pane() {
     if (!alive_) return;
-    alive_ = false;
-    std::system((tmux_command() + " kill-pane 2>/dev/null; " + tmux_command() + " kill-server 2>/dev/null").c_str());
+    tmux("kill-pane");
+    kill();
 }
 
 std::string Tmux::display(const std::string& format) const {
-    std::string out = shell_output(tmux_command() + " display-message -p " + quoted(format) + " 2>/dev/null");
+    std::string out = tmux("display-message -p " + quoted(format));
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
 
 void Tmux::keys(const std::vector<std::string>& names) {
-    std::string command = tmux_command() + " send-keys";
-    for (const auto& n : names) command += " " + quoted(n);
-    std::system(command.c_str());
+    std::string arguments = "send-keys";
+    for (const auto& n : names) arguments += " " + quoted(n);
+    tmux(arguments);
 }
 
-void Tmux::text(const std::string& literal) {
-    std::system((tmux_command() + " send-keys -l " + quoted(literal)).c_str());
-}
+void Tmux::text(const std::string& literal) { tmux("send-keys -l " + quoted(literal)); }
 
 void Tmux::resize(int width, int height) {
-    std::system(
-        (tmux_command() + " resize-window -x " + std::to_string(width) + " -y " + std::to_string(height)).c_str());
+    tmux("resize-window -x " + std::to_string(width) + " -y " + std::to_string(height));
 }
 
 std::vector<std::string> Tmux::capture(bool with_escapes) const {
-    const std::string out =
-        shell_output(tmux_command() + " capture-pane -p" + (with_escapes ? " -e" : "") + " 2>/dev/null");
+    const std::string out = tmux(std::string("capture-pane -p") + (with_escapes ? " -e" : ""));
     std::vector<std::string> rows;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);) rows.push_back(line);
@@ -147,80 +172,24 @@ namespace {
 // PC palette position -> position in the terminal's colour order.
 constexpr int terminal_order[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void apply_sgr(const std::string& params, CapturedCell& pen) {
-    std::vector<int> codes;
-    std::size_t i = 0;
-    while (i <= params.size()) {
-        const auto end = params.find(';', i);
-        const std::string part = params.substr(i, end == std::string::npos ? std::string::npos : end - i);
-        codes.push_back(part.empty() ? 0 : std::stoi(part));
-        if (end == std::string::npos) break;
-        i = end + 1;
-    }
-    for (std::size_t k = 0; k < codes.size(); ++k) {
-        const int c = codes[k];
-        if (c == 0) {
-            pen = CapturedCell{};
-        } else if (c == 5) {
-            pen.blink = true;
-        } else if (c == 25) {
-            pen.blink = false;
-        } else if ((c >= 30 && c <= 37) || c == 39 || (c >= 90 && c <= 97)) {
-            pen.foreground = c;
-        } else if ((c >= 40 && c <= 47) || c == 49 || (c >= 100 && c <= 107)) {
-            pen.background = c;
-        } else if ((c == 38 || c == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
-            const int n = codes[k + 2];
-            const int code = n < 8 ? 30 + n : (n < 16 ? 90 + n - 8 : 39);
-            if (c == 38)
-                pen.foreground = code;
-            else
-                pen.background = code + 10;
-            k += 2;
-        }
-    }
-}
-
 }  // namespace
 
 int terminal_foreground(int pc) { return pc < 8 ? 30 + terminal_order[pc] : 90 + terminal_order[pc - 8]; }
 int terminal_background(int pc) { return 40 + terminal_order[pc & 7]; }
 
 std::vector<CapturedRow> parse_capture(const std::vector<std::string>& rows, int width) {
+    // The pen carries from one row to the next, as capture-pane writes it.
+    VtScreen reader(static_cast<int>(rows.size()), width);
     std::vector<CapturedRow> cells;
-    CapturedCell pen;
-    for (const std::string& text : rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        reader.feed("\x1b[" + std::to_string(r + 1) + "H");
+        reader.feed(rows[r]);
+        // capture-pane leaves out trailing blanks; they carry the last pen.
+        const int written = std::min(reader.cursor_column() - 1, width);
+        reader.feed(std::string(static_cast<std::size_t>(width - written), ' '));
         CapturedRow row;
-        std::size_t i = 0;
-        while (i < text.size()) {
-            if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
-                const auto end = text.find('m', i);
-                if (end == std::string::npos) break;
-                apply_sgr(text.substr(i + 2, end - i - 2), pen);
-                i = end + 1;
-                continue;
-            }
-            // One UTF-8 character is one cell.
-            std::size_t length = 1;
-            const auto lead = static_cast<unsigned char>(text[i]);
-            if (lead >= 0xF0)
-                length = 4;
-            else if (lead >= 0xE0)
-                length = 3;
-            else if (lead >= 0xC0)
-                length = 2;
-            CapturedCell cell = pen;
-            cell.glyph = text.substr(i, length);
-            row.push_back(cell);
-            i += length;
-        }
-        // capture-pane leaves out trailing blanks; they carry the last colours.
-        while (static_cast<int>(row.size()) < width) {
-            CapturedCell blank = pen;
-            blank.glyph = " ";
-            row.push_back(blank);
-        }
-        cells.push_back(row);
+        for (int c = 1; c <= width; ++c) row.push_back(reader.cell(static_cast<int>(r) + 1, c));
+        cells.push_back(std::move(row));
     }
     return cells;
 }

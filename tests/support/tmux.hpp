@@ -2,7 +2,8 @@
 // Drives a built program in a real terminal: a tmux session of its own
 // (private socket, no user configuration), keys typed with send-keys, the
 // screen read with capture-pane. Waits for screen states; never sleeps a
-// fixed time and hopes.
+// fixed time and hopes. A tmux command that fails ends the test at once
+// with what tmux said.
 
 #include <chrono>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/terminal_stream.hpp"
 
 namespace test {
 
@@ -49,24 +52,24 @@ public:
     [[nodiscard]] std::string tmux_command() const;
 
 private:
+    /// Runs tmux on this session's socket; throws with the command and its
+    /// output when it fails.
+    std::string tmux(const std::string& arguments) const;
+
     std::filesystem::path work_;
     std::filesystem::path socket_;
     std::filesystem::path status_file_;
     bool alive_ = false;
 };
 
-/// A cell of a captured screen: its character (UTF-8) and its colours as
+/// A cell of a captured screen: its character (UTF-8), its colours as
 /// terminal colour codes (30-37/90-97 foreground, 40-47/100-107
-/// background, 39/49 for the terminal's default).
-struct CapturedCell {
-    std::string glyph = " ";
-    int foreground = 39;
-    int background = 49;
-    bool blink = false;
-};
+/// background, 39/49 for the terminal's default) and its attributes.
+using CapturedCell = VtCell;
 using CapturedRow = std::vector<CapturedCell>;
 
-/// Reads rows captured with escapes into cells, `width` cells a row.
+/// Reads rows captured with escapes into cells, `width` cells a row, as a
+/// terminal reads them (terminal_stream.hpp).
 std::vector<CapturedRow> parse_capture(const std::vector<std::string>& rows, int width = 80);
 
 /// The terminal colour code of a PC palette colour, as the terminal backend
@@ -76,5 +79,12 @@ int terminal_background(int pc_colour);
 
 /// Runs a shell command and returns its standard output.
 std::string shell_output(const std::string& command);
+
+/// What a shell command printed (standard output and error) and its exit status.
+struct CommandResult {
+    int status = -1;
+    std::string output;
+};
+CommandResult run_command(const std::string& command);
 
 }  // namespace test

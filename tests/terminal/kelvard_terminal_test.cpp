@@ -36,11 +36,15 @@ bool has_row(const std::vector<std::string>& rows, const std::string& prefix) {
     return false;
 }
 
+/// The background of every cell from first to last, and the foreground of
+/// those that show a character (a blank shows none).
 void expect_colours(const test::CapturedRow& row, int first, int last, int fg, int bg, const char* what) {
     for (int c = first; c <= last; ++c) {
         const auto& cell = row[static_cast<std::size_t>(c - 1)];
-        EXPECT_EQ(cell.foreground, terminal_foreground(fg)) << what << " column " << c;
         EXPECT_EQ(cell.background, terminal_background(bg)) << what << " column " << c;
+        if (cell.glyph != " ") {
+            EXPECT_EQ(cell.foreground, terminal_foreground(fg)) << what << " column " << c;
+        }
     }
 }
 
@@ -87,7 +91,8 @@ bool wait_for_colours(const test::Tmux& tmux, int row, int first, int last, int 
             if (c.size() != 25) return false;
             for (int col = first; col <= last; ++col) {
                 const auto& cell = c[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
-                if (cell.foreground != terminal_foreground(fg) || cell.background != terminal_background(bg))
+                if (cell.background != terminal_background(bg) ||
+                    (cell.glyph != " " && cell.foreground != terminal_foreground(fg)))
                     return false;
             }
             return true;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/terminal/terminal_stream.hpp"
+#include "tests/support/terminal_stream.hpp"
 
 namespace test {
 

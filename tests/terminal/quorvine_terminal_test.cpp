@@ -17,11 +17,14 @@ namespace {
 
 using race_names::NameForm;
 
+/// The background of every cell from first to last, and the foreground and
+/// blink of those that show a character (a blank shows neither).
 void expect_colours(const test::CapturedRow& row, int first, int last, int fg, int bg, bool blink, const char* what) {
     for (int c = first; c <= last; ++c) {
         const auto& cell = row[static_cast<std::size_t>(c - 1)];
-        EXPECT_EQ(cell.foreground, test::terminal_foreground(fg)) << what << " column " << c;
         EXPECT_EQ(cell.background, test::terminal_background(bg)) << what << " column " << c;
+        if (cell.glyph == " ") continue;
+        EXPECT_EQ(cell.foreground, test::terminal_foreground(fg)) << what << " column " << c;
         EXPECT_EQ(cell.blink, blink) << what << " column " << c;
     }
 }

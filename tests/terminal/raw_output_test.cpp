@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <random>
 #include <sstream>
@@ -35,7 +36,8 @@ using test::VtScreen;
 
 /// How a terminal type shows the PC palette: sixteen colours, eight with
 /// bold for the bright foregrounds, or no colour at all (reverse video for
-/// any background but black, bold for the bright foregrounds).
+/// any background but the screen's most common one, bold for the bright
+/// foregrounds).
 enum class Palette { sixteen, eight, none };
 
 struct TerminalKind {
@@ -58,6 +60,11 @@ std::string describe(const std::vector<std::string>& problems) {
 /// of every cell, foreground, brightness and blink of every cell that is not
 /// blank. Empty when they agree.
 std::string first_difference(const VtScreen& vt, const Screen& model, Palette palette) {
+    std::array<int, 8> backgrounds{};
+    for (int r = 1; r <= console::screen_rows; ++r) {
+        for (int c = 1; c <= console::screen_columns; ++c) ++backgrounds[model.cell(r, c).colours.background];
+    }
+    const auto plain = std::max_element(backgrounds.begin(), backgrounds.end()) - backgrounds.begin();
     for (int r = 1; r <= console::screen_rows; ++r) {
         for (int c = 1; c <= console::screen_columns; ++c) {
             const auto& m = model.cell(r, c);
@@ -65,7 +72,7 @@ std::string first_difference(const VtScreen& vt, const Screen& model, Palette pa
             const bool blank = v.glyph == " ";
             bool same = v.glyph == console::cp437_utf8(m.byte);
             if (palette == Palette::none) {
-                same = same && v.foreground == 39 && v.background == 49 && v.reverse == (m.colours.background != 0);
+                same = same && v.foreground == 39 && v.background == 49 && v.reverse == (m.colours.background != plain);
             } else {
                 const int fg = v.reverse ? v.background - 10 : v.foreground;
                 const int bg = v.reverse ? v.foreground + 10 : v.background;

@@ -15,16 +15,18 @@ using test::Waiting;
 
 const std::string too_small = "Please make this window at least 80 columns by 25 rows.";
 
-/// Where two captures differ in the first 25 rows and 80 columns: glyph,
-/// colours and blink. Empty when they agree.
+/// Where two captures differ in the first 25 rows and 80 columns: glyph and
+/// background, and the foreground and blink of a character (a blank shows
+/// neither). Empty when they agree.
 std::string difference(const std::vector<test::CapturedRow>& a, const std::vector<test::CapturedRow>& b) {
     if (a.size() < 25 || b.size() < 25) return "fewer than 25 rows";
     for (std::size_t r = 0; r < 25; ++r) {
         for (std::size_t c = 0; c < 80; ++c) {
             const auto& x = a[r][c];
             const auto& y = b[r][c];
-            if (x.glyph != y.glyph || x.foreground != y.foreground || x.background != y.background ||
-                x.blink != y.blink)
+            const bool character = x.glyph != " ";
+            if (x.glyph != y.glyph || x.background != y.background ||
+                (character && (x.foreground != y.foreground || x.blink != y.blink)))
                 return "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + ": '" + x.glyph + "' " +
                        std::to_string(x.foreground) + "/" + std::to_string(x.background) + " against '" + y.glyph +
                        "' " + std::to_string(y.foreground) + "/" + std::to_string(y.background);

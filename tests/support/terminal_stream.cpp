@@ -1,4 +1,4 @@
-#include "tests/terminal/terminal_stream.hpp"
+#include "tests/support/terminal_stream.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,9 +46,10 @@ int count(const std::vector<int>& p, std::size_t i, int fallback = 1) {
 
 }  // namespace
 
-VtScreen::VtScreen(int rows, int columns)
+VtScreen::VtScreen(int rows, int columns, bool back_colour_erase)
     : rows_(rows),
       columns_(columns),
+      back_colour_erase_(back_colour_erase),
       main_(static_cast<std::size_t>(rows * columns)),
       alternate_cells_(static_cast<std::size_t>(rows * columns)),
       bottom_(rows - 1) {}
@@ -83,7 +84,7 @@ void VtScreen::problem(const std::string& what) {
 VtCell VtScreen::blank() const {
     // Erasing fills with the current background (xterm's back colour erase).
     VtCell c;
-    c.background = pen_.background;
+    if (back_colour_erase_) c.background = pen_.background;
     return c;
 }
 
@@ -446,6 +447,7 @@ void VtScreen::set_mode(bool is_private, const std::vector<int>& codes, bool on)
 void VtScreen::sgr(const std::vector<int>& codes) {
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const int c = std::max(0, codes[i]);
+        if ((c >= 30 && c <= 49) || (c >= 90 && c <= 107)) ++colour_sequences_;
         if (c == 0) {
             pen_ = VtCell{};
         } else if (c == 1) {

@@ -7,7 +7,9 @@
 // outside the few that move the cursor, and escape sequences outside the
 // cursor, erase, scroll, colour and mode sequences of the terminal types
 // the tests use. A data byte that reached the terminal as a control would
-// show as such a problem, or as a cell without its glyph.
+// show as such a problem, or as a cell without its glyph. The same reader
+// turns tmux's captured rows into cells and gives the benchmark the screen
+// before and after each key.
 
 #include <string>
 #include <string_view>
@@ -29,7 +31,9 @@ struct VtCell {
 
 class VtScreen {
 public:
-    explicit VtScreen(int rows = 25, int columns = 80);
+    /// Without back-colour erase, erased cells take the terminal's own
+    /// colours rather than the pen's background (as tmux and vt220 do).
+    explicit VtScreen(int rows = 25, int columns = 80, bool back_colour_erase = true);
 
     /// Reads more of the stream; a sequence may be split across calls.
     void feed(std::string_view bytes);
@@ -45,6 +49,14 @@ public:
     [[nodiscard]] const VtCell& cell(int row, int column) const;
     /// A row's characters, trailing blanks included.
     [[nodiscard]] std::string row_text(int row) const;
+    /// The cursor (from 1); column columns() + 1 after the last column was written.
+    [[nodiscard]] int cursor_row() const { return row_ + 1; }
+    [[nodiscard]] int cursor_column() const { return column_ + (wrap_pending_ ? 2 : 1); }
+    /// The pen the next character is written with.
+    [[nodiscard]] const VtCell& pen() const { return pen_; }
+    /// How many graphic renditions set or reset a colour (30-49, 90-107),
+    /// the terminal's own colours included.
+    [[nodiscard]] int colour_sequences() const { return colour_sequences_; }
     /// Whether some row contains `needle`.
     [[nodiscard]] bool contains(std::string_view needle) const;
 
@@ -68,6 +80,7 @@ private:
 
     int rows_;
     int columns_;
+    bool back_colour_erase_;
     std::vector<VtCell> main_;
     std::vector<VtCell> alternate_cells_;
     bool alternate_ = false;
@@ -92,6 +105,7 @@ private:
     char32_t utf8_minimum_ = 0;
     std::size_t offset_ = 0;
     int bells_ = 0;
+    int colour_sequences_ = 0;
     std::vector<std::string> problems_;
 };
 

@@ -1,0 +1,529 @@
+#include "console/frame_writer.hpp"
+
+#ifndef _XOPEN_SOURCE_EXTENDED
+#define _XOPEN_SOURCE_EXTENDED 1
+#endif
+#include <curses.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "console/cp437.hpp"
+
+namespace console {
+
+namespace {
+
+constexpr int last_column = screen_columns - 1;
+
+// PC palette order (black, blue, green, cyan, red, magenta, brown, grey)
+// against the terminal's, where blue/red and cyan/brown are swapped.
+constexpr std::array<short, 8> terminal_colour = {0, 4, 2, 6, 1, 5, 3, 7};
+
+/// A string of the terminal's description; empty where it has none.
+std::string capability(const char* name) {
+    const char* text = tigetstr(name);
+    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
+    return text;
+}
+
+/// A description's string with its parameters filled in and its padding
+/// ("$<5>", a delay for slow terminals) left out: the terminals meant here
+/// keep up, and padding is no text to send.
+std::string filled(const std::string& text, int first = 0, int second = 0) {
+    if (text.empty()) return {};
+    const std::string with_parameters = tiparm(text.c_str(), first, second);
+    std::string out;
+    for (std::size_t i = 0; i < with_parameters.size(); ++i) {
+        if (with_parameters[i] == '$' && i + 1 < with_parameters.size() && with_parameters[i + 1] == '<') {
+            const auto end = with_parameters.find('>', i);
+            if (end != std::string::npos) {
+                i = end;
+                continue;
+            }
+        }
+        out += with_parameters[i];
+    }
+    return out;
+}
+
+/// Graphic renditions next to each other become one: "ESC[44m ESC[1m" is
+/// sent as "ESC[44;1m".
+std::string merged_renditions(const std::string& bytes) {
+    std::string out;
+    std::optional<std::string> run;  // the parameters gathered so far
+    auto flush = [&] {
+        if (run) out += "\x1b[" + *run + "m";
+        run.reset();
+    };
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (bytes.compare(i, 2, "\x1b[") == 0) {
+            std::size_t end = i + 2;
+            while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) ++end;
+            if (end < bytes.size() && bytes[end] == 'm') {
+                const std::string parameters = bytes.substr(i + 2, end - i - 2);
+                if (!run) {
+                    run = parameters;
+                } else {
+                    // An empty list means 0 (all off), which must stay first.
+                    *run = (run->empty() ? "0" : *run) + ";" + (parameters.empty() ? "0" : parameters);
+                }
+                i = end + 1;
+                continue;
+            }
+        }
+        flush();
+        out += bytes[i++];
+    }
+    flush();
+    return out;
+}
+
+std::size_t index(int row, int column) { return static_cast<std::size_t>(row * screen_columns + column); }
+
+/// What shows of a cell: a blank shows only its background (and, in
+/// reverse video, its foreground and brightness).
+TerminalCell visible(TerminalCell c) {
+    if (c.glyph == U' ') {
+        c.pen.blink = false;
+        if (!c.pen.reverse) {
+            c.pen.foreground = -1;
+            c.pen.bold = false;
+        }
+    }
+    return c;
+}
+
+bool is_ascii(char32_t glyph) { return glyph >= 0x20 && glyph < 0x7F; }
+
+std::string repeated(const std::string& text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+}  // namespace
+
+std::string terminal_string(const char* name, int first, int second) { return filled(capability(name), first, second); }
+
+// ---------------------------------------------------------------- the palette
+
+TerminalFrame terminal_frame(const Screen& screen, Palette palette) {
+    // Without colour, the background most of the screen has is the plain one.
+    int plain_background = 0;
+    if (palette == Palette::none) {
+        std::array<int, 8> count{};
+        for (int r = 1; r <= screen_rows; ++r) {
+            for (int c = 1; c <= screen_columns; ++c) ++count[screen.cell(r, c).colours.background & 7];
+        }
+        plain_background = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+    }
+    TerminalFrame frame;
+    for (int r = 1; r <= screen_rows; ++r) {
+        for (int c = 1; c <= screen_columns; ++c) {
+            const Cell& cell = screen.cell(r, c);
+            const Colours colours = cell.colours;
+            TerminalCell& out = frame[index(r - 1, c - 1)];
+            out.glyph = cp437_glyph(cell.byte);
+            out.pen.blink = colours.blink;
+            const auto fg = static_cast<std::size_t>(colours.foreground & 7);
+            const auto bg = static_cast<std::size_t>(colours.background & 7);
+            switch (palette) {
+                case Palette::sixteen:
+                    out.pen.foreground = static_cast<short>(terminal_colour[fg] + (colours.foreground & 8));
+                    out.pen.background = terminal_colour[bg];
+                    break;
+                case Palette::eight:
+                    out.pen.foreground = terminal_colour[fg];
+                    out.pen.background = terminal_colour[bg];
+                    out.pen.bold = colours.foreground >= 8;
+                    break;
+                case Palette::none:
+                    out.pen.reverse = static_cast<int>(bg) != plain_background;
+                    out.pen.bold = colours.foreground >= 8;
+                    break;
+            }
+        }
+    }
+    return frame;
+}
+
+// ---------------------------------------------------------------- capabilities
+
+Capabilities Capabilities::of_current_terminal() {
+    Capabilities c;
+    c.cursor_address = capability("cup");
+    c.row_address = capability("vpa");
+    c.column_address = capability("hpa");
+    c.parm_up = capability("cuu");
+    c.parm_down = capability("cud");
+    c.parm_left = capability("cub");
+    c.parm_right = capability("cuf");
+    c.up = capability("cuu1");
+    c.down = capability("cud1");
+    c.left = capability("cub1");
+    c.right = capability("cuf1");
+    c.carriage_return = capability("cr");
+    c.clear_screen = capability("clear");
+    c.clear_to_end_of_line = capability("el");
+    c.erase_chars = capability("ech");
+    c.repeat_char = capability("rep");
+    c.exit_attributes = capability("sgr0");
+    c.bold = capability("bold");
+    c.reverse = capability("rev");
+    c.blink = capability("blink");
+    c.set_foreground = capability("setaf");
+    c.set_background = capability("setab");
+    c.bell = capability("bel");
+    c.colours = std::max(0, tigetnum("colors"));
+    c.back_colour_erase = tigetflag("bce") > 0;
+    c.auto_margins = tigetflag("am") > 0;
+    c.newline_glitch = tigetflag("xenl") > 0;
+    return c;
+}
+
+// ---------------------------------------------------------------- choices
+
+FrameWriter::FrameWriter(Capabilities capabilities) : caps_(std::move(capabilities)) {}
+
+std::size_t FrameWriter::cost(const std::string& bytes) const {
+    // What reaches the terminal: the driver may add a CR to each line feed.
+    const auto feeds = caps_.line_feed_returns ? std::count(bytes.begin(), bytes.end(), '\n') : 0;
+    return bytes.size() + static_cast<std::size_t>(feeds);
+}
+
+std::string FrameWriter::cheapest(const std::vector<std::string>& choices) const {
+    const std::string* best = nullptr;
+    for (const auto& c : choices) {
+        if (!c.empty() && (best == nullptr || cost(c) < cost(*best))) best = &c;
+    }
+    return best ? *best : std::string();
+}
+
+std::string FrameWriter::horizontal(int from, int to, bool must_move, bool may_return) const {
+    if (from == to && !must_move) return {};
+    std::vector<std::string> choices{filled(caps_.column_address, to)};
+    if (!must_move && to > from) {
+        choices.push_back(filled(caps_.parm_right, to - from));
+        if (to - from == 1) choices.push_back(caps_.right);
+    }
+    if (!must_move && to < from) {
+        choices.push_back(filled(caps_.parm_left, from - to));
+        if (!caps_.left.empty()) choices.push_back(repeated(caps_.left, from - to));
+    }
+    if (may_return && !caps_.carriage_return.empty()) {
+        const std::string rest = to > 0 ? horizontal(0, to, false, false) : std::string();
+        if (to == 0 || !rest.empty()) choices.push_back(caps_.carriage_return + rest);
+    }
+    return cheapest(choices);
+}
+
+std::string FrameWriter::vertical(int from, int to) const {
+    if (from == to) return {};
+    std::vector<std::string> choices{filled(caps_.row_address, to)};
+    const int n = std::abs(to - from);
+    const std::string& one = to > from ? caps_.down : caps_.up;
+    choices.push_back(filled(to > from ? caps_.parm_down : caps_.parm_up, n));
+    // A line feed that the driver sends as CR LF also moves to column 1.
+    const bool keeps_column = one.find('\n') == std::string::npos || !caps_.line_feed_returns;
+    if (!one.empty() && keeps_column && n <= 3) choices.push_back(repeated(one, n));
+    return cheapest(choices);
+}
+
+void FrameWriter::move_to(std::string& out, State& s, int row, int column) const {
+    if (s.row == row && s.column == column && !s.wrap_pending) return;
+    std::vector<std::string> choices{filled(caps_.cursor_address, row, column)};
+    if (s.row >= 0) {
+        const std::string up_down = vertical(s.row, row);
+        // Any move ends the wait for the wrap after the last column; without
+        // one, the cursor must move across.
+        const bool must_move = s.wrap_pending && up_down.empty();
+        const std::string across = horizontal(s.column, column, must_move);
+        const bool vertical_done = row == s.row || !up_down.empty();
+        const bool horizontal_done = (column == s.column && !must_move) || !across.empty();
+        if (vertical_done && horizontal_done) choices.push_back(up_down + across);
+        if (caps_.line_feed_returns && row > s.row && row - s.row <= 3) {
+            const std::string rest = column > 0 ? horizontal(0, column, false) : std::string();
+            if (column == 0 || !rest.empty()) choices.push_back(repeated("\n", row - s.row) + rest);
+        }
+    }
+    out += cheapest(choices);
+    s.row = row;
+    s.column = column;
+    s.wrap_pending = false;
+}
+
+void FrameWriter::set_pen(std::string& out, State& s, const Pen& pen) const {
+    if (s.pen == pen) return;
+    std::string bytes;
+    Pen from = s.pen;
+    // Attributes and the terminal's own colours only come back through a reset.
+    const bool reset = (from.bold && !pen.bold) || (from.reverse && !pen.reverse) || (from.blink && !pen.blink) ||
+                       (from.foreground >= 0 && pen.foreground < 0) || (from.background >= 0 && pen.background < 0);
+    if (reset) {
+        bytes += filled(caps_.exit_attributes);
+        from = Pen{};
+    }
+    if (pen.bold && !from.bold) bytes += filled(caps_.bold);
+    if (pen.reverse && !from.reverse) bytes += filled(caps_.reverse);
+    if (pen.blink && !from.blink) bytes += filled(caps_.blink);
+    if (pen.foreground >= 0 && pen.foreground != from.foreground) bytes += filled(caps_.set_foreground, pen.foreground);
+    if (pen.background >= 0 && pen.background != from.background) bytes += filled(caps_.set_background, pen.background);
+    out += merged_renditions(bytes);
+    s.pen = pen;
+}
+
+std::size_t FrameWriter::pen_cost(const Pen& from, const Pen& to) const {
+    std::string bytes;
+    State s;
+    s.pen = from;
+    set_pen(bytes, s, to);
+    return cost(bytes);
+}
+
+std::size_t FrameWriter::cost_up_to(const std::string& bytes, const State& s, const TerminalFrame& frame, int row,
+                                    int column) const {
+    // A choice that leaves the pen the next cell needs saves a change there.
+    const std::size_t after =
+        column < screen_columns ? pen_cost(s.pen, pen_for(frame[index(row, column)], s.pen, nullptr)) : 0;
+    return cost(bytes) + after;
+}
+
+Pen FrameWriter::pen_for(const TerminalCell& want, const Pen& current, const TerminalCell* next) const {
+    if (want.glyph != U' ') return want.pen;
+    // What of the pen does not show on a blank may stay as it is, or be
+    // what the next cell needs: whichever costs least up to that cell.
+    std::vector<Pen> choices{want.pen};
+    Pen kept = current;
+    kept.background = want.pen.background;
+    kept.reverse = want.pen.reverse;
+    if (kept.reverse) {
+        kept.foreground = want.pen.foreground;
+        kept.bold = want.pen.bold;
+    }
+    choices.push_back(kept);
+    if (next != nullptr && visible(TerminalCell{U' ', next->pen}) == visible(want)) choices.push_back(next->pen);
+    const Pen* best = nullptr;
+    std::size_t best_cost = 0;
+    for (const Pen& pen : choices) {
+        const std::size_t c = pen_cost(current, pen) + (next != nullptr ? pen_cost(pen, next->pen) : 0);
+        if (best == nullptr || c < best_cost) {
+            best = &pen;
+            best_cost = c;
+        }
+    }
+    return *best;
+}
+
+bool FrameWriter::erasable(const TerminalCell& want) const {
+    return want.glyph == U' ' && !want.pen.reverse && (caps_.back_colour_erase || want.pen.background < 0);
+}
+
+bool FrameWriter::differs(const TerminalFrame& frame, int row, int column) const {
+    const std::size_t i = index(row, column);
+    // The cell under the cursor keeps all its colours: some terminals draw
+    // the cursor in the colour of the character it stands on.
+    if (i == cursor_cell_) return frame[i] != shown_[i];
+    return visible(frame[i]) != visible(shown_[i]);
+}
+
+bool FrameWriter::erasable_at(const TerminalFrame& frame, int row, int column) const {
+    const TerminalCell& want = frame[index(row, column)];
+    return erasable(want) && (index(row, column) != cursor_cell_ || want.pen.foreground < 0);
+}
+
+void FrameWriter::advance(State& s, int count) const {
+    for (int i = 0; i < count; ++i) {
+        if (s.column < last_column) {
+            ++s.column;
+        } else if (caps_.newline_glitch) {
+            s.wrap_pending = true;
+        } else if (caps_.auto_margins) {
+            ++s.row;
+            s.column = 0;
+        }
+    }
+}
+
+void FrameWriter::write_cells(std::string& out, State& s, const TerminalFrame& frame, int row, int from, int to) const {
+    for (int c = from; c < to;) {
+        const TerminalCell& want = frame[index(row, c)];
+        // A run of one character may go out once, with a count.
+        int end = c + 1;
+        if (is_ascii(want.glyph) && !caps_.repeat_char.empty()) {
+            while (end < to && index(row, end) != cursor_cell_ && visible(frame[index(row, end)]) == visible(want))
+                ++end;
+        }
+        // The next character of the row, which is likely written next.
+        const TerminalCell* next = nullptr;
+        for (int n = c + 1; n < screen_columns && next == nullptr; ++n) {
+            if (frame[index(row, n)].glyph != U' ') next = &frame[index(row, n)];
+        }
+        set_pen(out, s, index(row, c) == cursor_cell_ ? want.pen : pen_for(want, s.pen, next));
+        const std::string run = end - c > 1 ? filled(caps_.repeat_char, static_cast<int>(want.glyph), end - c) : "";
+        if (!run.empty() && run.size() < static_cast<std::size_t>(end - c)) {
+            out += run;
+        } else {
+            end = c + 1;
+            append_utf8(out, want.glyph);
+        }
+        for (int i = c; i < end; ++i) s.line[static_cast<std::size_t>(i)] = TerminalCell{want.glyph, s.pen};
+        advance(s, end - c);
+        c = end;
+    }
+}
+
+void FrameWriter::go_to(std::string& out, State& s, const TerminalFrame& frame, int row, int column) const {
+    // Writing the cells in between again may cost less than a move over them.
+    if (s.row == row && s.column >= 0 && s.column < column && !s.wrap_pending) {
+        std::string moved;
+        State by_move = s;
+        move_to(moved, by_move, row, column);
+        std::string rewritten;
+        State by_writing = s;
+        write_cells(rewritten, by_writing, frame, row, s.column, column);
+        if (cost_up_to(rewritten, by_writing, frame, row, column) < cost_up_to(moved, by_move, frame, row, column)) {
+            out += rewritten;
+            s = by_writing;
+            return;
+        }
+        out += moved;
+        s = by_move;
+        return;
+    }
+    move_to(out, s, row, column);
+}
+
+// ---------------------------------------------------------------- frames
+
+void FrameWriter::draw_row(std::string& out, const TerminalFrame& frame, int row) {
+    // On a terminal that wraps at once, the bottom-right cell would scroll
+    // the screen: it is left as it is.
+    const int end =
+        (row == screen_rows - 1 && caps_.auto_margins && !caps_.newline_glitch) ? last_column : screen_columns;
+    auto next_change = [&](int from) {
+        for (int c = from; c < end; ++c) {
+            if (differs(frame, row, c)) return c;
+        }
+        return screen_columns;
+    };
+    State& s = state_;
+    std::copy_n(shown_.begin() + static_cast<std::ptrdiff_t>(index(row, 0)), screen_columns, s.line.begin());
+    for (int c = next_change(0); c < screen_columns;) {
+        go_to(out, s, frame, row, c);
+        const TerminalCell& want = frame[index(row, c)];
+        if (!erasable_at(frame, row, c)) {
+            int stop = c + 1;
+            while (stop < end && differs(frame, row, stop) && !erasable_at(frame, row, stop)) ++stop;
+            write_cells(out, s, frame, row, c, stop);
+            c = next_change(stop);
+            continue;
+        }
+        // Blanks of one background: erased from the cursor on, or written.
+        int stop = c + 1;
+        while (stop < end && erasable_at(frame, row, stop) &&
+               frame[index(row, stop)].pen.background == want.pen.background)
+            ++stop;
+        const int next = next_change(stop);
+
+        std::string written;
+        State by_writing = s;
+        write_cells(written, by_writing, frame, row, c, stop);
+        if (next < screen_columns) go_to(written, by_writing, frame, row, next);
+
+        std::string erased;
+        State by_erasing = s;
+        Pen pen = s.pen;
+        pen.reverse = false;
+        if (caps_.back_colour_erase) pen.background = want.pen.background;
+        set_pen(erased, by_erasing, pen);
+        const bool to_the_end = stop == screen_columns && !caps_.clear_to_end_of_line.empty();
+        const std::string erase = to_the_end ? caps_.clear_to_end_of_line : filled(caps_.erase_chars, stop - c);
+        erased += erase;
+        TerminalCell blank;
+        blank.pen.background = caps_.back_colour_erase ? pen.background : short{-1};
+        std::fill(by_erasing.line.begin() + c, by_erasing.line.begin() + (to_the_end ? screen_columns : stop), blank);
+        if (next < screen_columns) go_to(erased, by_erasing, frame, row, next);
+
+        if (!erase.empty() &&
+            cost_up_to(erased, by_erasing, frame, row, next) < cost_up_to(written, by_writing, frame, row, next)) {
+            out += erased;
+            s = by_erasing;
+        } else {
+            out += written;
+            s = by_writing;
+        }
+        c = next;
+    }
+    std::copy(s.line.begin(), s.line.end(), shown_.begin() + static_cast<std::ptrdiff_t>(index(row, 0)));
+}
+
+void FrameWriter::clear_all(std::string& out, const TerminalFrame& frame) {
+    // The screen is cleared in the background most of its blanks have.
+    std::array<int, 17> blanks{};  // by background + 1
+    for (const auto& cell : frame) {
+        if (erasable(cell)) ++blanks[static_cast<std::size_t>(cell.pen.background + 1)];
+    }
+    const auto most = static_cast<short>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin() - 1);
+    Pen pen = state_.pen;
+    pen.reverse = false;
+    if (caps_.back_colour_erase && blanks[static_cast<std::size_t>(most + 1)] > 0) pen.background = most;
+    set_pen(out, state_, pen);
+    TerminalCell blank;
+    blank.pen.background = caps_.back_colour_erase ? pen.background : short{-1};
+    if (caps_.clear_screen.empty()) {
+        // Without a clear every cell is written.
+        blank.glyph = U'\0';
+        state_.row = -1;
+    } else {
+        out += filled(caps_.clear_screen);
+        state_.row = 0;
+        state_.column = 0;
+        state_.wrap_pending = false;
+    }
+    shown_.fill(blank);
+}
+
+std::string FrameWriter::update(const TerminalFrame& frame, int cursor_row, int cursor_column) {
+    cursor_column = std::min(cursor_column, screen_columns);
+    cursor_cell_ = index(cursor_row - 1, cursor_column - 1);
+    auto draw = [&](std::string& out) {
+        for (int row = 0; row < screen_rows; ++row) draw_row(out, frame, row);
+        move_to(out, state_, cursor_row - 1, cursor_column - 1);
+    };
+    std::string whole;
+    if (!shown_valid_) {
+        clear_all(whole, frame);
+        draw(whole);
+        shown_valid_ = true;
+        return whole;
+    }
+    // The cells that changed, or the whole frame on a cleared screen when
+    // that is shorter (a screen cleared in another colour).
+    const TerminalFrame shown_before = shown_;
+    const State state_before = state_;
+    std::string changes;
+    draw(changes);
+    const TerminalFrame shown_after_changes = shown_;
+    const State state_after_changes = state_;
+    shown_ = shown_before;
+    state_ = state_before;
+    clear_all(whole, frame);
+    draw(whole);
+    if (cost(changes) <= cost(whole)) {
+        shown_ = shown_after_changes;
+        state_ = state_after_changes;
+        return changes;
+    }
+    return whole;
+}
+
+std::string FrameWriter::plain() {
+    std::string out;
+    if (state_.pen != Pen{}) out = filled(caps_.exit_attributes);
+    state_.pen = Pen{};
+    return out;
+}
+
+}  // namespace console

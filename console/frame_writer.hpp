@@ -1,0 +1,139 @@
+#pragma once
+// The bytes that bring a terminal from what it shows to what the cell
+// screen holds: as few as the terminal's description allows, gathered into
+// one frame so that a whole answer to a key reaches the terminal in one
+// write. No I/O here: the terminal backend sends what this builds.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "console/screen.hpp"
+
+namespace console {
+
+/// A cell's rendition as a terminal takes it: colours as terminal colour
+/// numbers (0-15; -1 for the terminal's own) and the attributes.
+struct Pen {
+    short foreground = -1;
+    short background = -1;
+    bool bold = false;
+    bool reverse = false;
+    bool blink = false;
+    bool operator==(const Pen&) const = default;
+};
+
+/// A cell as the terminal shows it.
+struct TerminalCell {
+    char32_t glyph = U' ';
+    Pen pen;
+    bool operator==(const TerminalCell&) const = default;
+};
+
+using TerminalFrame = std::array<TerminalCell, screen_rows * screen_columns>;
+
+/// How the PC palette reaches a terminal: sixteen colours; eight, with
+/// bold for the bright foregrounds; or none (NO_COLOR, or a terminal of
+/// fewer than eight colours). Without colour the screen's most common
+/// background is plain, every other background reverse video and the
+/// bright foregrounds bold, so that every screen reads as its colours meant.
+enum class Palette { sixteen, eight, none };
+
+/// The terminal cells that show `screen` in `palette`.
+TerminalFrame terminal_frame(const Screen& screen, Palette palette);
+
+/// A string of the description curses loaded for the terminal, with its
+/// parameters filled in and without padding; empty where it has none.
+std::string terminal_string(const char* name, int first = 0, int second = 0);
+
+/// What a terminal can be told, from its description; a string is empty
+/// where the terminal has no such capability.
+struct Capabilities {
+    std::string cursor_address;  // row and column, from 0
+    std::string row_address;
+    std::string column_address;
+    std::string parm_up, parm_down, parm_left, parm_right;  // by a count
+    std::string up, down, left, right;                      // by one
+    std::string carriage_return;
+    std::string clear_screen;  // home and erase all
+    std::string clear_to_end_of_line;
+    std::string erase_chars;  // a count of cells from the cursor on
+    std::string repeat_char;  // a character and a count
+    std::string exit_attributes;
+    std::string bold, reverse, blink;
+    std::string set_foreground, set_background;
+    std::string bell;
+    int colours = 0;
+    bool back_colour_erase = false;  // erased cells take the pen's background
+    bool auto_margins = false;       // writing the last column wraps
+    bool newline_glitch = false;     // ... only at the next character
+    bool line_feed_returns = false;  // the terminal driver sends a line feed as CR LF
+
+    /// The description curses loaded (setupterm or newterm) for the terminal.
+    static Capabilities of_current_terminal();
+};
+
+class FrameWriter {
+public:
+    /// The terminal starts in its plain rendition, its screen unknown.
+    explicit FrameWriter(Capabilities capabilities);
+
+    /// The bytes that make the terminal show `frame` with the cursor at
+    /// `cursor_row`, `cursor_column` (from 1): the cells that differ from
+    /// what it shows, or, while that is unknown, a cleared screen and all.
+    std::string update(const TerminalFrame& frame, int cursor_row, int cursor_column);
+    /// What the terminal shows is unknown again (resized, or left for the
+    /// shell); the next update draws the whole frame.
+    void forget() { shown_valid_ = false; }
+    /// The bytes that leave the terminal in its plain rendition.
+    std::string plain();
+
+    [[nodiscard]] const Capabilities& capabilities() const { return caps_; }
+
+    /// Where the cursor is and how the terminal writes: what each choice of
+    /// bytes starts from.
+    struct State {
+        int row = -1;  // from 0; -1 while unknown
+        int column = -1;
+        bool wrap_pending = false;  // the last column was written
+        Pen pen;
+        /// The row being drawn as the terminal shows it.
+        std::array<TerminalCell, screen_columns> line{};
+    };
+
+private:
+    /// Bytes as the terminal receives them.
+    [[nodiscard]] std::size_t cost(const std::string& bytes) const;
+    /// The shortest of the choices that exist (empty ones do not).
+    [[nodiscard]] std::string cheapest(const std::vector<std::string>& choices) const;
+    [[nodiscard]] std::string horizontal(int from, int to, bool must_move, bool may_return = true) const;
+    [[nodiscard]] std::string vertical(int from, int to) const;
+    void move_to(std::string& out, State& s, int row, int column) const;
+    /// move_to, or the cells up to `column` written again where that is shorter.
+    void go_to(std::string& out, State& s, const TerminalFrame& frame, int row, int column) const;
+    void set_pen(std::string& out, State& s, const Pen& pen) const;
+    [[nodiscard]] std::size_t pen_cost(const Pen& from, const Pen& to) const;
+    /// The cost of `bytes` that leave `s`, with the change of pen that the
+    /// cell at `column` then needs.
+    [[nodiscard]] std::size_t cost_up_to(const std::string& bytes, const State& s, const TerminalFrame& frame, int row,
+                                         int column) const;
+    /// The pen `want` is written with, from `current`, before `next` if any.
+    [[nodiscard]] Pen pen_for(const TerminalCell& want, const Pen& current, const TerminalCell* next) const;
+    /// Whether erasing gives the cell `want`.
+    [[nodiscard]] bool erasable(const TerminalCell& want) const;
+    [[nodiscard]] bool erasable_at(const TerminalFrame& frame, int row, int column) const;
+    /// Whether the terminal shows the cell otherwise than `frame` has it.
+    [[nodiscard]] bool differs(const TerminalFrame& frame, int row, int column) const;
+    void advance(State& s, int count) const;
+    void write_cells(std::string& out, State& s, const TerminalFrame& frame, int row, int from, int to) const;
+    void draw_row(std::string& out, const TerminalFrame& frame, int row);
+    void clear_all(std::string& out, const TerminalFrame& frame);
+
+    Capabilities caps_;
+    TerminalFrame shown_{};
+    bool shown_valid_ = false;
+    std::size_t cursor_cell_ = 0;
+    State state_;
+};
+
+}  // namespace console
