@@ -1,17 +1,20 @@
-// Figures of the terminal layer, reported, never judged as a test: kelvard
-// on a pseudo-terminal (TERM=xterm-256color, 80 x 25) plays a fixed script
-// (start, Down x5, Page Down x11, Up x5, Enter, 7, Enter, D, C) and, per
-// action, the bytes it writes to the terminal and the time from the key to
-// the last byte of its answer are printed; then the CPU time
-// and wake-ups of 5 idle seconds, and how soon quorvine's welcome screen
-// takes Escape (ncurses waits a little for the rest of a key sequence).
+// Figures of the terminal layer, reported, never judged as a test. kelvard
+// runs on a pseudo-terminal of 80 x 25 under TERM=xterm-256color, xterm and
+// vt220, and under xterm-256color with NO_COLOR; on every page it presses
+// Down on each line that has one below it, then Page Down. For each action
+// it prints the bytes that reached the terminal, the write() calls that
+// carried them (counted by strace), the physical minimum of the change
+// (least_bytes.hpp) and the ratio; then the first screen, start-up against a
+// trivial curses program in the same run, the CPU time and wake-ups of 5
+// idle seconds, and how soon quorvine's welcome screen takes Escape.
 //
-//   terminal_bench BUILD/kelvard     (quorvine is taken from beside it)
+//   terminal_bench BUILD/kelvard     (quorvine and the yardstick are taken
+//                                     from beside it and from BUILD/bench)
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +30,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/least_bytes.hpp"
+#include "kelvard/catalogue.hpp"
+#include "tests/support/terminal_description.hpp"
+#include "tests/support/terminal_stream.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,27 +43,46 @@ using Clock = std::chrono::steady_clock;
 // An answer is over when the program has written nothing for this long.
 constexpr int quiet_ms = 100;
 
-// Keys as the terminal sends them once ncurses has switched it to
-// application cursor keys.
-constexpr const char* key_down = "\x1bOB";
-constexpr const char* key_up = "\x1bOA";
-constexpr const char* key_page_down = "\x1b[6~";
-
 double milliseconds_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// ---------------------------------------------------------------- a program on a pseudo-terminal
+
+/// A terminal type to measure under.
+struct Kind {
+    const char* name;
+    const char* term;
+    bool no_color;
+};
+
+constexpr Kind kinds[] = {
+    {"TERM=xterm-256color", "xterm-256color", false},
+    {"TERM=xterm", "xterm", false},
+    {"TERM=vt220", "vt220", false},
+    {"TERM=xterm-256color NO_COLOR=1", "xterm-256color", true},
+};
 
 struct Program {
     pid_t pid = -1;
     int fd = -1;
     Clock::time_point started;
+    fs::path trace;  // strace's record of the write() calls, when traced
+    std::size_t writes_seen = 0;
 };
 
-Program start(const std::vector<std::string>& argv, const fs::path& folder) {
+Program start(const std::vector<std::string>& argv, const fs::path& folder, const Kind& kind,
+              const fs::path& trace = {}) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
     Program p;
+    p.trace = trace;
     p.started = Clock::now();
     p.pid = forkpty(&p.fd, nullptr, nullptr, &size);
     if (p.pid < 0) {
@@ -64,11 +91,21 @@ Program start(const std::vector<std::string>& argv, const fs::path& folder) {
     }
     if (p.pid == 0) {
         if (chdir(folder.c_str()) != 0) _exit(126);
-        setenv("TERM", "xterm-256color", 1);
+        setenv("TERM", kind.term, 1);
         setenv("LANG", "C.UTF-8", 1);
         unsetenv("LC_ALL");
+        if (kind.no_color)
+            setenv("NO_COLOR", "1", 1);
+        else
+            unsetenv("NO_COLOR");
+        std::vector<std::string> words;
+        if (!trace.empty()) {
+            // Only the program's writes, one line each, as they happen.
+            words = {"/usr/bin/strace", "-qq", "-e", "trace=write", "-e", "signal=none", "-o", trace.string(), "--"};
+        }
+        words.insert(words.end(), argv.begin(), argv.end());
         std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (auto& a : words) args.push_back(a.data());
         args.push_back(nullptr);
         execv(args[0], args.data());
         _exit(127);
@@ -78,29 +115,46 @@ Program start(const std::vector<std::string>& argv, const fs::path& folder) {
 
 /// What the program wrote in answer to one action.
 struct Answer {
-    std::size_t bytes = 0;
-    double quiet_after_ms = 0;  // from the action to the last byte
+    std::string bytes;
+    std::size_t writes = 0;     // write() calls to the terminal
+    double last_byte_ms = 0;    // from the action to the last byte
     bool ended = false;         // the terminal closed
 };
 
+/// The write() calls to standard output the trace holds so far.
+std::size_t writes_in(const fs::path& trace) {
+    std::ifstream in(trace);
+    std::size_t n = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("write(1,", 0) == 0) ++n;
+    }
+    return n;
+}
+
 /// Reads until the program has been quiet for `quiet` ms.
-Answer read_answer(const Program& p, Clock::time_point action, int quiet = quiet_ms) {
+Answer read_answer(Program& p, Clock::time_point action, int quiet = quiet_ms) {
     Answer a;
     char buffer[65536];
     for (;;) {
         pollfd fd{p.fd, POLLIN, 0};
-        if (poll(&fd, 1, quiet) <= 0) return a;
+        if (poll(&fd, 1, quiet) <= 0) break;
         const ssize_t n = read(p.fd, buffer, sizeof buffer);
         if (n <= 0) {
             a.ended = true;
-            return a;
+            break;
         }
-        a.bytes += static_cast<std::size_t>(n);
-        a.quiet_after_ms = milliseconds_between(action, Clock::now());
+        a.bytes.append(buffer, static_cast<std::size_t>(n));
+        a.last_byte_ms = milliseconds_between(action, Clock::now());
     }
+    if (!p.trace.empty()) {
+        const std::size_t seen = writes_in(p.trace);
+        a.writes = seen - p.writes_seen;
+        p.writes_seen = seen;
+    }
+    return a;
 }
 
-Answer act(const Program& p, const std::string& keys) {
+Answer act(Program& p, const std::string& keys) {
     const auto action = Clock::now();
     if (write(p.fd, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
         std::perror("terminal_bench: typing");
@@ -110,52 +164,15 @@ Answer act(const Program& p, const std::string& keys) {
 }
 
 int finish(Program& p) {
-    while (!read_answer(p, Clock::now(), 10000).ended) {
+    // A program that does not end within a few seconds is ended.
+    for (int wait = 0; !read_answer(p, Clock::now(), 3000).ended; ++wait) {
+        if (wait == 2) kill(p.pid, SIGKILL);
     }
     int status = 0;
     waitpid(p.pid, &status, 0);
     close(p.fd);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
-
-// ---------------------------------------------------------------- /proc
-
-struct Usage {
-    double cpu_seconds = 0;   // user + system, in clock ticks
-    long long cpu_ns = -1;    // time on the processor, where the kernel keeps it
-    long long voluntary = 0;  // wake-ups: the process gave up the processor to wait
-    long long involuntary = 0;
-};
-
-Usage usage_of(pid_t pid) {
-    Usage u;
-    const std::string base = "/proc/" + std::to_string(pid) + "/";
-    std::ifstream stat_file(base + "stat");
-    std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
-    const auto paren = stat.rfind(')');
-    if (paren != std::string::npos) {
-        std::istringstream fields(stat.substr(paren + 2));
-        std::string field;
-        long long utime = 0;
-        long long stime = 0;
-        // Fields from the state (3) on; utime is 14 and stime 15.
-        for (int number = 3; number <= 15 && fields >> field; ++number) {
-            if (number == 14) utime = std::atoll(field.c_str());
-            if (number == 15) stime = std::atoll(field.c_str());
-        }
-        u.cpu_seconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    }
-    std::ifstream sched(base + "schedstat");
-    if (!(sched >> u.cpu_ns)) u.cpu_ns = -1;
-    std::ifstream status(base + "status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) u.voluntary = std::atoll(line.c_str() + 24);
-        if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) u.involuntary = std::atoll(line.c_str() + 27);
-    }
-    return u;
-}
-
-// ---------------------------------------------------------------- the script
 
 /// A fresh copy of the sample game directory.
 fs::path sample_game() {
@@ -169,83 +186,215 @@ fs::path sample_game() {
     return pattern;
 }
 
+// ---------------------------------------------------------------- the walk through every page
+
+/// One action and what it cost.
 struct Step {
-    std::string action;
-    std::string keys;  // empty: the start of the program
-    std::optional<std::size_t> byte_limit;
-    double time_limit_ms;
+    std::string action;  // "Down", "Page Down", ...
+    int page = 0;        // where it was pressed
+    std::size_t bytes = 0;
+    std::size_t writes = 0;
+    std::size_t least = 0;  // the physical minimum of the change
 };
 
-std::vector<Step> script() {
-    std::vector<Step> steps{{"start", "", std::nullopt, 50}};
-    for (int i = 1; i <= 5; ++i) steps.push_back({"Down " + std::to_string(i), key_down, 160, 5});
-    for (int i = 1; i <= 11; ++i) steps.push_back({"Page Down " + std::to_string(i), key_page_down, 1200, 5});
-    // Eleven pages on, page 1 is back with line 6, a yes/no question; the
-    // number entry is on line 1.
-    for (int i = 1; i <= 5; ++i) steps.push_back({"Up " + std::to_string(i), key_up, 160, 5});
-    steps.push_back({"Enter", "\r", std::nullopt, 5});
-    steps.push_back({"7", "7", std::nullopt, 5});
-    steps.push_back({"Enter", "\r", std::nullopt, 5});
-    steps.push_back({"D", "d", std::nullopt, 5});
-    steps.push_back({"C", "c", std::nullopt, 5});
-    return steps;
-}
+double ratio(const Step& s) { return s.least == 0 ? 0 : static_cast<double>(s.bytes) / static_cast<double>(s.least); }
 
-struct Idle {
-    Usage before;
-    Usage after;
-    Answer answer;
+struct Walk {
+    Step first_screen;
+    std::vector<Step> steps;
 };
 
-/// One run of the script on a fresh copy of the sample game; before C,
-/// the 5 idle seconds when asked for.
-std::vector<Answer> play(const fs::path& kelvard, const std::vector<Step>& steps, Idle* idle) {
+/// kelvard under `kind`, traced: the first screen, then on every page a
+/// Down on each line with one below it and a Page Down; then Enter 7 Enter,
+/// D, C and a key to end the pause.
+Walk walk(const fs::path& kelvard, const Kind& kind, const fs::path& trace) {
+    const auto caps_found = test::capabilities_of(kind.term);
+    if (!caps_found) {
+        std::fprintf(stderr, "terminal_bench: no terminal description for %s\n", kind.term);
+        std::exit(1);
+    }
+    console::Capabilities caps = *caps_found;
+    const std::string down = test::key_sequence(kind.term, "kcud1");
+    const std::string page_down = test::key_sequence(kind.term, "knp");
+
     const fs::path game = sample_game();
-    Program p = start({kelvard.string(), game.string()}, game);
-    std::vector<Answer> answers;
-    for (const Step& step : steps) {
-        if (step.keys == "c" && idle != nullptr) {
-            // The program waits for a key and should not run at all.
-            idle->before = usage_of(p.pid);
-            idle->answer = read_answer(p, Clock::now(), 5000);
-            idle->after = usage_of(p.pid);
-        }
-        answers.push_back(step.keys.empty() ? read_answer(p, p.started) : act(p, step.keys));
-        if (answers.back().ended || answers.back().bytes == 0) {
-            std::printf("  %-16s the program %s\n", step.action.c_str(),
-                        answers.back().ended ? "ended" : "did not answer");
+    Program p = start({kelvard.string(), game.string()}, game, kind, trace);
+    test::VtScreen vt(25, 80, caps.back_colour_erase);
+    Walk w;
+    auto measure = [&](const std::string& action, int page, const std::string& keys, bool last = false) {
+        const test::VtScreen before = vt;
+        const Answer a = keys.empty() ? read_answer(p, p.started) : act(p, keys);
+        if ((a.ended && !last) || a.bytes.empty()) {
+            std::printf("  %s: the program %s after %s\n", kind.name, a.ended ? "ended" : "did not answer",
+                        action.c_str());
             kill(p.pid, SIGTERM);
             finish(p);
             fs::remove_all(game);
             std::exit(1);
         }
+        vt.feed(a.bytes);
+        return Step{action, page, a.bytes.size(), a.writes, bench::least_bytes(before, vt, caps)};
+    };
+    w.first_screen = measure("first screen", 1, "");
+    // The terminal driver's settings while the program runs: a line feed
+    // may go out as CR LF.
+    termios settings{};
+    if (tcgetattr(p.fd, &settings) == 0)
+        caps.line_feed_returns = (settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0;
+
+    for (int page = 1; page <= kelvard::page_count; ++page) {
+        for (int line = 1; line < kelvard::page(page).line_count(); ++line) w.steps.push_back(measure("Down", page, down));
+        w.steps.push_back(measure("Page Down", page, page_down));
     }
-    act(p, "x");  // ends the pause after the cancel message
+    // Back to the first line of page 1, a number entry.
+    const std::string up = test::key_sequence(kind.term, "kcuu1");
+    for (int line = kelvard::page(1).line_count(); line > 1; --line) w.steps.push_back(measure("Up", 1, up));
+    w.steps.push_back(measure("Enter", 1, "\r"));
+    w.steps.push_back(measure("7", 1, "7"));
+    w.steps.push_back(measure("Enter", 1, "\r"));
+    w.steps.push_back(measure("D", 1, "d"));
+    w.steps.push_back(measure("C", 1, "c"));
+    w.steps.push_back(measure("a key to end the pause", 1, "x", true));
     const int status = finish(p);
     fs::remove_all(game);
     if (status != 0) {
-        std::printf("kelvard ended with status %d\n", status);
+        std::printf("kelvard ended with status %d under %s\n", status, kind.name);
         std::exit(1);
     }
-    return answers;
+    return w;
+}
+
+bool report_walk(const Kind& kind, const Walk& w) {
+    std::printf("\n%s\n", kind.name);
+    const Step& f = w.first_screen;
+    const bool first_met = f.bytes <= 800;
+    std::printf("  first screen   %5zu B in %zu write() calls; its cells alone need at least %zu B"
+                "   target <= 800 B   %s\n",
+                f.bytes, f.writes, f.least, first_met ? "met" : "MISSED");
+
+    std::printf("  Down, page by page:\n    page  lines   bytes max  median   least median   ratio max  median"
+                "   write() max\n");
+    std::vector<double> all_bytes;
+    std::vector<double> all_least;
+    std::vector<double> all_ratios;
+    std::size_t down_max = 0;
+    double ratio_max = 0;
+    std::size_t writes_max = 0;
+    for (int page = 1; page <= kelvard::page_count; ++page) {
+        std::vector<double> bytes;
+        std::vector<double> least;
+        std::vector<double> ratios;
+        std::size_t most = 0;
+        double worst = 0;
+        std::size_t writes = 0;
+        for (const Step& s : w.steps) {
+            if (s.action != "Down" || s.page != page) continue;
+            bytes.push_back(static_cast<double>(s.bytes));
+            least.push_back(static_cast<double>(s.least));
+            ratios.push_back(ratio(s));
+            most = std::max(most, s.bytes);
+            worst = std::max(worst, ratio(s));
+            writes = std::max(writes, s.writes);
+        }
+        std::printf("    %4d  %5zu   %9zu  %6.0f   %12.0f   %9.2f  %6.2f   %11zu\n", page, bytes.size() + 1, most,
+                    median(bytes), median(least), worst, median(ratios), writes);
+        all_bytes.insert(all_bytes.end(), bytes.begin(), bytes.end());
+        all_least.insert(all_least.end(), least.begin(), least.end());
+        all_ratios.insert(all_ratios.end(), ratios.begin(), ratios.end());
+        down_max = std::max(down_max, most);
+        ratio_max = std::max(ratio_max, worst);
+        writes_max = std::max(writes_max, writes);
+    }
+    const bool down_met = down_max <= 150 && ratio_max <= 1.2;
+    std::printf("    all   %5zu   %9zu  %6.0f   %12.0f   %9.2f  %6.2f   %11zu"
+                "   target <= 150 B and <= 1.2 x least   %s\n",
+                all_bytes.size(), down_max, median(all_bytes), median(all_least), ratio_max, median(all_ratios),
+                writes_max, down_met ? "met" : "MISSED");
+
+    std::size_t page_down_max = 0;
+    std::size_t page_down_writes = 0;
+    double page_down_ratio = 0;
+    std::vector<double> page_down_bytes;
+    for (const Step& s : w.steps) {
+        if (s.action != "Page Down") continue;
+        page_down_max = std::max(page_down_max, s.bytes);
+        page_down_writes = std::max(page_down_writes, s.writes);
+        page_down_ratio = std::max(page_down_ratio, ratio(s));
+        page_down_bytes.push_back(static_cast<double>(s.bytes));
+    }
+    const bool page_down_met = page_down_max <= 850;
+    std::printf("  Page Down      max %zu B, median %.0f B, ratio max %.2f, write() max %zu   target <= 850 B   %s\n",
+                page_down_max, median(page_down_bytes), page_down_ratio, page_down_writes,
+                page_down_met ? "met" : "MISSED");
+
+    std::printf("  other keys    ");
+    bool one_write = writes_max <= 1 && page_down_writes <= 1;
+    for (const Step& s : w.steps) {
+        if (s.action == "Down" || s.action == "Page Down") continue;
+        std::printf(" %s %zu B/%zu w;", s.action.c_str(), s.bytes, s.writes);
+        // The end of the program: curses gives the terminal back in writes of its own.
+        if (s.action != "a key to end the pause") one_write = one_write && s.writes <= 1;
+    }
+    std::printf("\n  each answer to a key in one write() call   %s\n", one_write ? "met" : "MISSED");
+    return first_met && down_met && page_down_met && one_write;
+}
+
+// ---------------------------------------------------------------- start-up
+
+/// Time from the start of a program to the last byte of its first screen.
+double first_screen_ms(const std::vector<std::string>& argv, const Kind& kind) {
+    const fs::path game = sample_game();
+    Program p = start(argv, game, kind);
+    const Answer a = read_answer(p, p.started);
+    act(p, "c");
+    act(p, "x");
+    kill(p.pid, SIGTERM);
+    finish(p);
+    fs::remove_all(game);
+    return a.last_byte_ms;
+}
+
+// ---------------------------------------------------------------- idle and Escape
+
+struct Usage {
+    double cpu_seconds = 0;
+    long long voluntary = 0;  // wake-ups: the process gave up the processor to wait
+};
+
+Usage usage_of(pid_t pid) {
+    Usage u;
+    const std::string base = "/proc/" + std::to_string(pid) + "/";
+    std::ifstream stat_file(base + "stat");
+    std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+    const auto paren = stat.rfind(')');
+    if (paren != std::string::npos) {
+        std::istringstream fields(stat.substr(paren + 2));
+        std::string field;
+        long long ticks = 0;
+        // Fields from the state (3) on; utime is 14 and stime 15.
+        for (int number = 3; number <= 15 && fields >> field; ++number) {
+            if (number == 14 || number == 15) ticks += std::atoll(field.c_str());
+        }
+        u.cpu_seconds = static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    std::ifstream status(base + "status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) u.voluntary = std::atoll(line.c_str() + 24);
+    }
+    return u;
 }
 
 /// Time from a key on quorvine's welcome screen to the last byte of the
 /// list it then draws.
-Answer welcome_key(const fs::path& quorvine, const std::string& key) {
+double welcome_key_ms(const fs::path& quorvine, const std::string& key) {
     const fs::path game = sample_game();
-    Program p = start({quorvine.string()}, game);
+    Program p = start({quorvine.string()}, game, kinds[0]);
     read_answer(p, p.started);
     const Answer a = act(p, key);
     act(p, "Q");
     finish(p);
     fs::remove_all(game);
-    return a;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return a.last_byte_ms;
 }
 
 }  // namespace
@@ -254,67 +403,75 @@ int main(int argc, char** argv) {
     // The programs run in the game directory: their paths must hold from there.
     const fs::path kelvard = fs::absolute(argc > 1 ? fs::path(argv[1]) : fs::path(VOSTREL_BUILD_DIR) / "kelvard");
     const fs::path quorvine = kelvard.parent_path() / "quorvine";
-    for (const auto& program : {kelvard, quorvine}) {
+    const fs::path yardstick = fs::path(VOSTREL_BUILD_DIR) / "bench" / "curses_yardstick";
+    for (const auto& program : {kelvard, quorvine, yardstick}) {
         if (access(program.c_str(), X_OK) != 0) {
             std::fprintf(stderr, "terminal_bench: %s is not built\n", program.c_str());
             return 1;
         }
     }
-    constexpr int runs = 5;
-    const std::vector<Step> steps = script();
-    Idle idle;
-    std::vector<std::vector<Answer>> answers;
-    for (int run = 0; run < runs; ++run) answers.push_back(play(kelvard, steps, run == 0 ? &idle : nullptr));
-
-    std::printf("Terminal benchmark: kelvard on a pseudo-terminal, TERM=xterm-256color, 80 x 25\n");
-    std::printf(
-        "Bytes written to the terminal per action, and the time from the key to the last\n"
-        "byte of the answer (over after %d ms without output): median and worst of %d runs.\n\n",
-        quiet_ms, runs);
-    std::printf("  %-13s %6s %9s %9s   %-34s\n", "action", "bytes", "median", "worst", "target");
+    if (access("/usr/bin/strace", X_OK) != 0) {
+        std::fprintf(stderr, "terminal_bench: strace counts the write() calls; install it (scripts/bootstrap)\n");
+        return 1;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::printf("Terminal benchmark: %s on a pseudo-terminal, 80 x 25. Bytes as the terminal receives them,\n"
+                "write() calls as strace counts them, least: the physical minimum of each change.\n",
+                kelvard.c_str());
     bool all_met = true;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        const Step& step = steps[i];
-        std::vector<double> times;
-        std::size_t bytes = 0;
-        for (const auto& run : answers) {
-            times.push_back(run[i].quiet_after_ms);
-            bytes = std::max(bytes, run[i].bytes);
-        }
-        const double typical = median(times);
-        std::string target = (step.action == "start" ? "whole screen within " : "quiet within ") +
-                             std::to_string(static_cast<int>(step.time_limit_ms)) + " ms";
-        bool met = typical <= step.time_limit_ms;
-        if (step.byte_limit) {
-            target = "<= " + std::to_string(*step.byte_limit) + " bytes, " + target;
-            met = met && bytes <= *step.byte_limit;
-        }
-        all_met = all_met && met;
-        std::printf("  %-13s %6zu %6.2f ms %6.2f ms   %-34s %s\n", step.action.c_str(), bytes, typical,
-                    *std::max_element(times.begin(), times.end()), target.c_str(), met ? "met" : "MISSED");
+    const fs::path trace = fs::temp_directory_path() / ("vostrel-bench-trace-" + std::to_string(getpid()));
+    for (const Kind& kind : kinds) {
+        const Walk w = walk(kelvard, kind, trace);
+        all_met = report_walk(kind, w) && all_met;
+        fs::remove(trace);
     }
 
-    const double cpu = idle.after.cpu_seconds - idle.before.cpu_seconds;
-    const long long wake_ups = idle.after.voluntary - idle.before.voluntary;
-    const bool idle_met = cpu < 0.005 && wake_ups == 0 && idle.answer.bytes == 0;
-    std::printf("\n  idle 5 s (page view, before C): CPU %.2f s", cpu);
-    if (idle.before.cpu_ns >= 0 && idle.after.cpu_ns >= 0)
-        std::printf(" (%lld ns on the processor)", idle.after.cpu_ns - idle.before.cpu_ns);
-    std::printf(", %lld wake-ups (voluntary context switches), %lld involuntary, %zu bytes written   %s\n", wake_ups,
-                idle.after.involuntary - idle.before.involuntary, idle.answer.bytes, idle_met ? "met" : "MISSED");
-
-    std::vector<double> escape_times;
-    std::vector<double> space_times;
+    // Start-up: the two programs one after the other, so that both meet the
+    // same load.
+    constexpr int runs = 15;
+    std::vector<double> ours;
+    std::vector<double> trivial;
     for (int run = 0; run < runs; ++run) {
-        escape_times.push_back(welcome_key(quorvine, "\x1b").quiet_after_ms);
-        space_times.push_back(welcome_key(quorvine, " ").quiet_after_ms);
+        ours.push_back(first_screen_ms({kelvard.string(), "."}, kinds[0]));
+        trivial.push_back(first_screen_ms({yardstick.string()}, kinds[0]));
     }
-    const double escape = median(escape_times);
-    std::printf(
-        "\n  Escape on quorvine's welcome screen: the list complete %.2f ms after Escape (worst %.2f ms);\n"
-        "  after Space %.2f ms (worst %.2f ms); target: Escape within 100 ms   %s\n",
-        escape, *std::max_element(escape_times.begin(), escape_times.end()), median(space_times),
-        *std::max_element(space_times.begin(), space_times.end()), escape <= 100 ? "met" : "MISSED");
-    std::printf("\n%s\n", all_met && idle_met && escape <= 100 ? "All targets met." : "Some targets MISSED.");
+    const double difference = median(ours) - median(trivial);
+    std::printf("\nStart-up (TERM=xterm-256color, %d runs each): first screen complete after %.2f ms median "
+                "(best %.2f ms);\n  a trivial curses program's after %.2f ms (best %.2f ms): %+.2f ms\n",
+                runs, median(ours), *std::min_element(ours.begin(), ours.end()), median(trivial),
+                *std::min_element(trivial.begin(), trivial.end()), difference);
+
+    // Idle: the program waits for a key and should not run at all.
+    {
+        const fs::path game = sample_game();
+        Program p = start({kelvard.string(), game.string()}, game, kinds[0]);
+        read_answer(p, p.started);
+        const Usage before = usage_of(p.pid);
+        const Answer idle = read_answer(p, Clock::now(), 5000);
+        const Usage after = usage_of(p.pid);
+        act(p, "c");
+        act(p, "x");
+        finish(p);
+        fs::remove_all(game);
+        const double cpu = after.cpu_seconds - before.cpu_seconds;
+        const long long wake_ups = after.voluntary - before.voluntary;
+        const bool idle_met = cpu < 0.005 && wake_ups == 0 && idle.bytes.empty();
+        all_met = all_met && idle_met;
+        std::printf("\nIdle 5 s in the page view: CPU %.2f s, %lld wake-ups, %zu bytes written   %s\n", cpu, wake_ups,
+                    idle.bytes.size(), idle_met ? "met" : "MISSED");
+    }
+
+    std::vector<double> escape;
+    std::vector<double> space;
+    for (int run = 0; run < 5; ++run) {
+        escape.push_back(welcome_key_ms(quorvine, "\x1b"));
+        space.push_back(welcome_key_ms(quorvine, " "));
+    }
+    const bool escape_met = median(escape) <= 100;
+    all_met = all_met && escape_met;
+    std::printf("Escape on quorvine's welcome screen: the list complete %.2f ms after it (after Space %.2f ms);"
+                " target within 100 ms   %s\n",
+                median(escape), median(space), escape_met ? "met" : "MISSED");
+    std::printf("\n%s\n", all_met ? "All targets met." : "Some targets MISSED.");
     return 0;
 }

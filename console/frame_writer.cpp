@@ -6,6 +6,7 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -21,31 +22,30 @@ constexpr int last_column = screen_columns - 1;
 // against the terminal's, where blue/red and cyan/brown are swapped.
 constexpr std::array<short, 8> terminal_colour = {0, 4, 2, 6, 1, 5, 3, 7};
 
-/// A string of the terminal's description; empty where it has none.
+/// A string of the terminal's description, without its padding ("$<5>", a
+/// delay for slow terminals: the terminals meant here keep up, and padding
+/// is no text to send); empty where it has none.
 std::string capability(const char* name) {
     const char* text = tigetstr(name);
     if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
-    return text;
-}
-
-/// A description's string with its parameters filled in and its padding
-/// ("$<5>", a delay for slow terminals) left out: the terminals meant here
-/// keep up, and padding is no text to send.
-std::string filled(const std::string& text, int first = 0, int second = 0) {
-    if (text.empty()) return {};
-    const std::string with_parameters = tiparm(text.c_str(), first, second);
     std::string out;
-    for (std::size_t i = 0; i < with_parameters.size(); ++i) {
-        if (with_parameters[i] == '$' && i + 1 < with_parameters.size() && with_parameters[i + 1] == '<') {
-            const auto end = with_parameters.find('>', i);
-            if (end != std::string::npos) {
-                i = end;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (c[0] == '$' && c[1] == '<') {
+            const char* end = std::strchr(c, '>');
+            if (end != nullptr) {
+                c = end;
                 continue;
             }
         }
-        out += with_parameters[i];
+        out += *c;
     }
     return out;
+}
+
+/// A description's string with its parameters filled in.
+std::string filled(const std::string& text, int first = 0, int second = 0) {
+    if (text.empty()) return {};
+    return tiparm(text.c_str(), first, second);
 }
 
 /// Graphic renditions next to each other become one: "ESC[44m ESC[1m" is

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -37,6 +39,10 @@ void pin_environment(const PtyOptions& options) {
     }
     for (const auto& name : locale_names) unsetenv(name.c_str());
     setenv("TERM", options.term.c_str(), 1);
+    if (options.no_color.empty())
+        unsetenv("NO_COLOR");
+    else
+        setenv("NO_COLOR", options.no_color.c_str(), 1);
     if (options.lang.empty())
         unsetenv("LANG");
     else
@@ -48,7 +54,7 @@ void pin_environment(const PtyOptions& options) {
 }  // namespace
 
 PtySession::PtySession(const std::vector<std::string>& argv, const std::filesystem::path& folder, PtyOptions options)
-    : screen_(options.rows, options.columns) {
+    : screen_(std::max(options.rows, 25), std::max(options.columns, 80)) {
     start(
         [&] {
             if (chdir(folder.c_str()) != 0) _exit(126);
@@ -61,7 +67,8 @@ PtySession::PtySession(const std::vector<std::string>& argv, const std::filesyst
         options);
 }
 
-PtySession::PtySession(const std::function<int()>& body, PtyOptions options) : screen_(options.rows, options.columns) {
+PtySession::PtySession(const std::function<int()>& body, PtyOptions options)
+    : screen_(std::max(options.rows, 25), std::max(options.columns, 80)) {
     start(
         [&] {
             int status = 99;
@@ -107,6 +114,9 @@ void PtySession::start(const std::function<void()>& in_child, const PtyOptions& 
         if (slave > STDERR_FILENO) close(slave);
         close(master_);
         signal(SIGPIPE, SIG_DFL);
+        // A program that crashes on purpose leaves no core file behind.
+        const rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
         pin_environment(options);
         in_child();
         _exit(127);
@@ -183,6 +193,7 @@ std::optional<int> PtySession::wait_for_exit(std::chrono::milliseconds timeout) 
         int status = 0;
         const pid_t done = waitpid(pid_, &status, WNOHANG);
         if (done == pid_) {
+            ended_by_signal_ = WIFSIGNALED(status);
             status_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
             return status_;
         }
@@ -190,6 +201,22 @@ std::optional<int> PtySession::wait_for_exit(std::chrono::milliseconds timeout) 
         // The terminal is closed; only the process table is left to watch.
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+void PtySession::resize(int columns, int rows) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+}
+
+int PtySession::input_waiting() const {
+    const int fd = open(name_.c_str(), O_RDWR | O_NOCTTY);
+    int waiting = 0;
+    if (fd < 0 || ioctl(fd, FIONREAD, &waiting) != 0)
+        throw std::runtime_error("cannot read the terminal's input queue");
+    close(fd);
+    return waiting;
 }
 
 void PtySession::close_terminal() {

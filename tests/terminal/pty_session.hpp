@@ -28,6 +28,9 @@ struct PtyOptions {
     /// closing it sends a hang-up; otherwise the program only sees the end
     /// of its input.
     bool controlling = true;
+    /// NO_COLOR for the program; unset when empty, whatever the tests' own
+    /// environment says.
+    std::string no_color{};
 };
 
 class PtySession {
@@ -50,6 +53,14 @@ public:
     std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     /// Closes the terminal under the program, as a closed window does.
     void close_terminal();
+    /// Gives the terminal a new size, as a window resized by its user; the
+    /// reader keeps at least 80 x 25 cells.
+    void resize(int columns, int rows);
+    /// Bytes typed that the program has not read yet.
+    [[nodiscard]] int input_waiting() const;
+    /// Whether the program was ended by a signal (wait_for_exit then gives
+    /// 128 + its number) rather than by an exit status.
+    [[nodiscard]] bool ended_by_signal() const { return ended_by_signal_; }
 
     /// The terminal's settings (as stty shows them) now, and as they were
     /// before the program started.
@@ -72,6 +83,7 @@ private:
     pid_t pid_ = -1;
     bool ended_ = false;
     std::optional<int> status_;
+    bool ended_by_signal_ = false;
     VtScreen screen_;
     std::string output_;
 };

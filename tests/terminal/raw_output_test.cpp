@@ -22,6 +22,7 @@
 #include "console/terminal_backend.hpp"
 #include "race_names/race_names.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/terminal_description.hpp"
 #include "tests/support/tmux.hpp"
 #include "tests/terminal/pty_session.hpp"
 
@@ -45,9 +46,12 @@ struct TerminalKind {
     const char* lang;
     Palette palette;
     bool alternate_screen = true;  // whether full-screen programs get a screen of their own
+    const char* no_color = "";     // NO_COLOR for the program
 };
 
-void PrintTo(const TerminalKind& kind, std::ostream* out) { *out << "TERM=" << kind.term << " LANG=" << kind.lang; }
+void PrintTo(const TerminalKind& kind, std::ostream* out) {
+    *out << "TERM=" << kind.term << " LANG=" << kind.lang << " NO_COLOR=" << kind.no_color;
+}
 
 std::string describe(const std::vector<std::string>& problems) {
     std::string out;
@@ -150,6 +154,15 @@ std::vector<std::string> plain_text_problems(const std::string& out) {
     return problems;
 }
 
+/// The sample game directory.
+struct SampleGame {
+    test::TempDir dir;
+    SampleGame() {
+        for (const auto& f : fs::directory_iterator(fs::path(VOSTREL_SOURCE_DIR) / "examples" / "game"))
+            fs::copy_file(f.path(), dir / f.path().filename().string());
+    }
+};
+
 // ---------------------------------------------------------------- the backend
 
 /// Screens shown one after the other: every byte value and every colour
@@ -201,7 +214,7 @@ TEST_P(BackendOnTerminal, ShowsEveryCellAsItsGlyphInItsColoursAndNothingElse) {
             terminal.restore();
             return 0;
         },
-        {.term = kind.term, .lang = kind.lang});
+        {.term = kind.term, .lang = kind.lang, .no_color = kind.no_color});
 
     for (std::size_t i = 0; i < screens.size(); ++i) {
         const bool shown =
@@ -216,6 +229,9 @@ TEST_P(BackendOnTerminal, ShowsEveryCellAsItsGlyphInItsColoursAndNothingElse) {
     EXPECT_EQ(pty.screen().bells(), 0);
     EXPECT_FALSE(pty.screen().alternate()) << "the terminal's own screen is back";
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(pty.screen().row_text(r), std::string(80, ' ')) << "row " << r;
+    if (kind.palette == Palette::none) {
+        EXPECT_EQ(pty.screen().colour_sequences(), 0) << "no colour is ever sent";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalTypes, BackendOnTerminal,
@@ -224,15 +240,37 @@ INSTANTIATE_TEST_SUITE_P(TerminalTypes, BackendOnTerminal,
                                          TerminalKind{"xterm-256color", "", Palette::sixteen},
                                          TerminalKind{"xterm", "C.UTF-8", Palette::eight},
                                          TerminalKind{"tmux-256color", "POSIX", Palette::sixteen},
-                                         TerminalKind{"vt220", "C.UTF-8", Palette::none, false}),
+                                         TerminalKind{"vt220", "C.UTF-8", Palette::none, false},
+                                         // Colours the terminal has, but the user asked for none.
+                                         TerminalKind{"xterm-256color", "C.UTF-8", Palette::none, true, "1"}),
                          [](const testing::TestParamInfo<TerminalKind>& kind) {
-                             std::string name =
-                                 std::string(kind.param.term) + "_" + (*kind.param.lang ? kind.param.lang : "nolocale");
+                             std::string name = std::string(kind.param.term) + "_" +
+                                                (*kind.param.lang ? kind.param.lang : "nolocale") +
+                                                (*kind.param.no_color ? "_NO_COLOR" : "");
                              for (char& c : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              }
                              return name;
                          });
+
+// A terminal type the programs cannot draw on is refused with one clear
+// line, before anything is drawn: one the terminal database does not know,
+// and one that cannot place the cursor.
+TEST(UnusableTerminal, IsRefusedWithOneLineAndStatusOne) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"no-such-terminal", "kelvard: Unknown terminal type: no-such-terminal\r\n"},
+        {"dumb", "kelvard: Terminal type cannot place the cursor: dumb\r\n"},
+    };
+    for (const auto& [term, line] : refused) {
+        SampleGame game;
+        PtySession pty({test::built_program("kelvard").string(), game.dir.path().string()}, game.dir.path(),
+                       {.term = term});
+        EXPECT_EQ(pty.wait_for_exit(), 1) << term;
+        EXPECT_NE(pty.output().find(line), std::string::npos) << term << ": " << pty.output();
+        EXPECT_EQ(pty.screen().row_text(1).find_first_not_of(' '), 0u) << term << ": nothing drawn before it";
+        EXPECT_EQ(pty.settings().c_lflag, pty.settings_at_start().c_lflag) << term;
+    }
+}
 
 TEST(PlainBackend, PrintsEveryByteValueAsItsGlyph) {
     char* buffer = nullptr;
@@ -388,6 +426,85 @@ TEST(ProgramsOnTerminal, KelvardShowsRaceNamesOnItsPagesAndPromptsOnlyAsGlyphs) 
     EXPECT_EQ(pty.screen().bells(), 1);
     EXPECT_FALSE(pty.screen().alternate());
 }
+
+// ---------------------------------------------------------------- without colour
+
+/// Whether the cells of `row` from first to last are in reverse video.
+bool reversed(const VtScreen& vt, int row, int first, int last, bool reverse) {
+    for (int c = first; c <= last; ++c) {
+        if (vt.cell(row, c).reverse != reverse) return false;
+    }
+    return true;
+}
+
+// Without colour the screens read as their colours meant: the highlighted
+// line and the bars stand out in reverse video from the plain lines around
+// them, bright text is bold, blinking text blinks, and no colour sequence
+// ever reaches the terminal.
+class WithoutColour : public testing::TestWithParam<TerminalKind> {};
+
+TEST_P(WithoutColour, KelvardShowsTheHighlightedLineInReverseAmongPlainLines) {
+    const TerminalKind kind = GetParam();
+    SampleGame game;
+    PtySession pty({test::built_program("kelvard").string(), game.dir.path().string()}, game.dir.path(),
+                   {.term = kind.term, .lang = kind.lang, .no_color = kind.no_color});
+    auto line_highlighted = [](int line) {
+        return [line](const VtScreen& vt) {
+            const int row = line + 3;
+            // The bar reaches column 79; column 80 and the lines around are plain.
+            return reversed(vt, row, 1, 79, true) && reversed(vt, row, 80, 80, false) &&
+                   reversed(vt, row - 1, 1, 80, false) && reversed(vt, row + 1, 1, 80, false);
+        };
+    };
+    ASSERT_TRUE(pty.wait_for([&](const VtScreen& vt) { return vt.contains("<C>ancel") && line_highlighted(1)(vt); }))
+        << describe(pty.screen().problems());
+    EXPECT_TRUE(reversed(pty.screen(), 25, 1, 80, true)) << "the help bar";
+    EXPECT_TRUE(pty.screen().cell(1, 25).bold && !pty.screen().cell(1, 25).reverse) << "the header, bright on plain";
+    EXPECT_FALSE(pty.screen().cell(5, 2).bold) << "a line, grey on plain";
+
+    pty.send(test::key_sequence(kind.term, "kcud1"));
+    EXPECT_TRUE(pty.wait_for(line_highlighted(2))) << "Down highlights the second line";
+    pty.send(test::key_sequence(kind.term, "kcud1"));
+    EXPECT_TRUE(pty.wait_for(line_highlighted(3))) << "and the third";
+    pty.send("\r");
+    ASSERT_TRUE(
+        pty.wait_for([](const VtScreen& vt) { return vt.row_text(23).find("(Yes or No)?") != std::string::npos; }));
+    EXPECT_TRUE(reversed(pty.screen(), 23, 1, 80, true)) << "the question stands out from the page";
+    pty.send("n");
+    ASSERT_TRUE(pty.wait_for(
+        [](const VtScreen& vt) { return vt.row_text(6).rfind(" Mine fields                       NO", 0) == 0; }));
+    pty.send("c");
+    ASSERT_TRUE(pty.wait_for([](const VtScreen& vt) { return vt.contains("Changes NOT saved"); }));
+    pty.send("x");
+    EXPECT_EQ(pty.wait_for_exit(), 0);
+    EXPECT_EQ(pty.screen().colour_sequences(), 0) << "no colour is ever sent";
+    EXPECT_TRUE(pty.screen().problems().empty()) << describe(pty.screen().problems());
+}
+
+TEST_P(WithoutColour, QuorvineShowsBrightTextBoldAndTheBlinkingLineBlinking) {
+    const TerminalKind kind = GetParam();
+    SampleGame game;
+    PtySession pty({test::built_program("quorvine").string()}, game.dir.path(),
+                   {.term = kind.term, .lang = kind.lang, .no_color = kind.no_color});
+    ASSERT_TRUE(pty.wait_for([](const VtScreen& vt) { return vt.contains("Please press your favorite key..."); }));
+    pty.send(" ");
+    ASSERT_TRUE(pty.wait_for([](const VtScreen& vt) { return vt.contains("Choose race to change:"); }));
+    const VtScreen& vt = pty.screen();
+    EXPECT_TRUE(vt.cell(4, 1).bold) << "the race key, white";
+    EXPECT_TRUE(vt.cell(21, 3).blink && !vt.cell(21, 3).bold) << "the prompt, grey and blinking";
+    EXPECT_TRUE(reversed(vt, 4, 1, 80, false) && reversed(vt, 21, 1, 80, false)) << "all on the plain background";
+    pty.send("Q");
+    EXPECT_EQ(pty.wait_for_exit(), 0);
+    EXPECT_EQ(pty.screen().colour_sequences(), 0) << "no colour is ever sent";
+    EXPECT_TRUE(pty.screen().problems().empty()) << describe(pty.screen().problems());
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, WithoutColour,
+                         testing::Values(TerminalKind{"vt220", "C.UTF-8", Palette::none, false},
+                                         TerminalKind{"xterm-256color", "C.UTF-8", Palette::none, true, "1"}),
+                         [](const testing::TestParamInfo<TerminalKind>& kind) {
+                             return std::string(*kind.param.no_color ? "NO_COLOR" : kind.param.term);
+                         });
 
 TEST(ProgramsOnTerminal, TonsPrintsAdjectivesOnlyAsGlyphsInAPipeAndOnATerminal) {
     HostileGame game;

@@ -2,10 +2,15 @@
 // the message asking for a larger window, wrapped when narrow; large enough again, the screen
 // comes back cell for cell and the program goes on where it was; larger
 // than 80 x 25, the screen stands at the top left and nothing else shows.
+// No key acts while the message shows.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/support/tmux.hpp"
+#include "tests/terminal/pty_session.hpp"
 #include "tests/terminal/waiting_states.hpp"
 
 namespace {
@@ -93,3 +98,34 @@ INSTANTIATE_TEST_SUITE_P(WaitingStates, Resize, testing::ValuesIn(test::waiting_
                          [](const auto& state) { return test::test_name(state.param.what); });
 
 }  // namespace
+
+// While the message shows, the screen behind it cannot be seen: keys typed
+// then are read and dropped, so that none changes or saves a setting
+// unseen; Ctrl-C still ends the program.
+TEST(TooSmall, KeysTypedWhileTheMessageShowsAreDroppedAndCtrlCStillEnds) {
+    test::Game game;
+    test::PtySession pty({test::built_program("kelvard").string(), game.dir.path().string()}, game.dir.path(),
+                         {.columns = 79});
+    ASSERT_TRUE(pty.wait_for([](const test::VtScreen& vt) { return vt.contains(too_small); }));
+    // Enter 7 Enter would set the first line to 7, and S would save it.
+    pty.send("\r7\rs");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pty.input_waiting() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(pty.input_waiting(), 0) << "the program read the keys";
+
+    pty.resize(80, 25);
+    ASSERT_TRUE(pty.wait_for([](const test::VtScreen& vt) {
+        return vt.row_text(4).rfind(" Recycle rate of colonizing ships  60  %", 0) == 0 && vt.contains("<C>ancel") &&
+               !vt.contains(too_small);
+    })) << pty.screen().row_text(4);
+    EXPECT_EQ(pty.screen().row_text(23), std::string(80, ' ')) << "no entry is open";
+    game.expect_untouched("keys typed while the window was too small");
+
+    pty.resize(60, 20);
+    ASSERT_TRUE(pty.wait_for([](const test::VtScreen& vt) { return vt.contains(too_small); }));
+    pty.send("\x03");
+    EXPECT_EQ(pty.wait_for_exit(), 130);
+    EXPECT_EQ(pty.settings().c_lflag, pty.settings_at_start().c_lflag);
+    game.expect_untouched("Ctrl-C while the window was too small");
+}

@@ -2,6 +2,10 @@
 // own keys: Ctrl-C gives the shell back its terminal as it was, and a
 // closed terminal ends the program without a half-written or temporary
 // file, whether the hang-up comes as a signal or only as the end of input.
+// Every signal that ends a program gives the terminal back and ends it
+// with 128 + its number; a crash gives the terminal's settings back and
+// dies by its signal; Ctrl-Z hands the terminal to the shell and fg takes
+// it back where the program was.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +16,7 @@
 #include <fstream>
 #include <thread>
 
+#include "console/signals.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tmux.hpp"
 #include "tests/terminal/pty_session.hpp"
@@ -241,3 +246,107 @@ INSTANTIATE_TEST_SUITE_P(Ends, TonsFailureWait,
                          [](const auto& end) { return test::test_name(end.param.what); });
 
 }  // namespace
+
+// ---------------------------------------------------------------- every signal
+
+/// kelvard in its page view on a pseudo-terminal, ended by `number`.
+struct Signalled {
+    Game game;
+    test::PtySession pty;
+    explicit Signalled(int number)
+        : pty({test::built_program("kelvard").string(), game.dir.path().string()}, game.dir.path()) {
+        const bool shown = pty.wait_for([](const test::VtScreen& vt) { return vt.contains("<S>ave <C>ancel"); });
+        if (shown) kill(pty.pid(), number);
+    }
+    /// The terminal as the program found it: its settings, and the shell's own screen.
+    void expect_terminal_given_back(const std::string& what) {
+        const termios now = pty.settings();
+        const termios& start = pty.settings_at_start();
+        EXPECT_EQ(now.c_lflag, start.c_lflag) << what;
+        EXPECT_EQ(now.c_iflag, start.c_iflag) << what;
+        EXPECT_EQ(now.c_oflag, start.c_oflag) << what;
+        EXPECT_EQ(std::memcmp(now.c_cc, start.c_cc, sizeof now.c_cc), 0) << what;
+        EXPECT_FALSE(pty.screen().alternate()) << what << ": the shell's screen is back";
+        game.expect_untouched(what);
+    }
+};
+
+class EndingSignal : public testing::TestWithParam<int> {};
+
+TEST_P(EndingSignal, GivesTheTerminalBackAndEndsWith128PlusTheSignal) {
+    const int number = GetParam();
+    const std::string what = std::string("signal ") + sigabbrev_np(number);
+    Signalled run(number);
+    EXPECT_EQ(run.pty.wait_for_exit(), 128 + number) << what;
+    EXPECT_FALSE(run.pty.ended_by_signal()) << what << ": the program ends by itself";
+    run.expect_terminal_given_back(what);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EndingSignal, testing::ValuesIn(console::ending_signals),
+                         [](const auto& number) { return std::string(sigabbrev_np(number.param)); });
+
+class CrashSignal : public testing::TestWithParam<int> {};
+
+TEST_P(CrashSignal, GivesTheTerminalBackAndDiesByTheSameSignal) {
+    const int number = GetParam();
+    const std::string what = std::string("signal ") + sigabbrev_np(number);
+    Signalled run(number);
+    EXPECT_EQ(run.pty.wait_for_exit(), 128 + number) << what;
+    EXPECT_TRUE(run.pty.ended_by_signal()) << what << ": the process dies by the signal";
+    run.expect_terminal_given_back(what);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CrashSignal, testing::ValuesIn(console::crash_signals),
+                         [](const auto& number) { return std::string(sigabbrev_np(number.param)); });
+
+// ---------------------------------------------------------------- Ctrl-Z
+
+TEST(CtrlZ, GivesTheShellItsTerminalAndFgTakesItBackWhereItWas) {
+    Game game;
+    test::TempDir notes;
+    test::Tmux tmux("env PS1='$ ' sh -i", game.dir.path());
+    ASSERT_TRUE(tmux.wait_for_text("$"));
+    tmux.text("stty -a >" + (notes / "before").string() + "; '" + test::built_program("kelvard").string() + "' .");
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.wait_for_text("Host 3.20b Configure Program"));
+    tmux.keys({"PageDown"});
+    ASSERT_TRUE(tmux.wait_for_text("Ground Combat Attack Ratios"));
+    const auto page = test::parse_capture(tmux.capture(true));
+
+    tmux.keys({"C-z"});
+    ASSERT_TRUE(tmux.wait_for([](const Rows& r) {
+        return std::any_of(r.begin(), r.end(),
+                           [](const std::string& row) { return row.find("Stopped") != std::string::npos; });
+    })) << "the shell has its terminal";
+    tmux.text("stty -a >" + (notes / "stopped").string());
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.wait_for([&](const Rows&) { return !read_all(notes / "stopped").empty(); }));
+    EXPECT_EQ(read_all(notes / "stopped"), read_all(notes / "before")) << "stty -a as before the program";
+
+    tmux.text("fg");
+    tmux.keys({"Enter"});
+    EXPECT_TRUE(tmux.wait_for(
+        [&](const Rows& r) {
+            const auto cells = test::parse_capture(r);
+            if (cells.size() != 25) return false;
+            for (std::size_t row = 0; row < 25; ++row) {
+                for (std::size_t c = 0; c < 80; ++c) {
+                    if (cells[row][c].glyph != page[row][c].glyph ||
+                        cells[row][c].background != page[row][c].background)
+                        return false;
+                }
+            }
+            return true;
+        },
+        std::chrono::seconds(10), true))
+        << "the page is drawn again as it was";
+    tmux.keys({"PageDown"});
+    EXPECT_TRUE(tmux.wait_for_text("Ground Combat Defense Ratios")) << "the keys work again";
+    tmux.keys({"C"});
+    EXPECT_TRUE(tmux.wait_for_text("Changes NOT saved"));
+    tmux.keys({"x"});
+    tmux.text("echo after-$((6*7))");
+    tmux.keys({"Enter"});
+    EXPECT_TRUE(tmux.wait_for_text("after-42")) << "the shell reads lines again";
+    game.expect_untouched("Ctrl-Z and fg");
+}
