@@ -262,8 +262,9 @@ int least_from(const Moves& m, const console::Capabilities& caps, const std::vec
         for (int c = 1; c <= columns; ++c) wanted.push_back(after.cell(r, c));
     }
     for (int r = 0; r < rows; ++r) {
-        ends = draw_row(m, caps, r, {&before[static_cast<std::size_t>(r * columns)], &wanted[static_cast<std::size_t>(r * columns)]},
-                        ends);
+        ends = draw_row(
+            m, caps, r,
+            {&before[static_cast<std::size_t>(r * columns)], &wanted[static_cast<std::size_t>(r * columns)]}, ends);
     }
     int best = impossible;
     const int row = after.cursor_row() - 1;

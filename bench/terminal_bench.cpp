@@ -116,9 +116,9 @@ Program start(const std::vector<std::string>& argv, const fs::path& folder, cons
 /// What the program wrote in answer to one action.
 struct Answer {
     std::string bytes;
-    std::size_t writes = 0;     // write() calls to the terminal
-    double last_byte_ms = 0;    // from the action to the last byte
-    bool ended = false;         // the terminal closed
+    std::size_t writes = 0;   // write() calls to the terminal
+    double last_byte_ms = 0;  // from the action to the last byte
+    bool ended = false;       // the terminal closed
 };
 
 /// The write() calls to standard output the trace holds so far.
@@ -243,7 +243,8 @@ Walk walk(const fs::path& kelvard, const Kind& kind, const fs::path& trace) {
         caps.line_feed_returns = (settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0;
 
     for (int page = 1; page <= kelvard::page_count; ++page) {
-        for (int line = 1; line < kelvard::page(page).line_count(); ++line) w.steps.push_back(measure("Down", page, down));
+        for (int line = 1; line < kelvard::page(page).line_count(); ++line)
+            w.steps.push_back(measure("Down", page, down));
         w.steps.push_back(measure("Page Down", page, page_down));
     }
     // Back to the first line of page 1, a number entry.
@@ -268,12 +269,14 @@ bool report_walk(const Kind& kind, const Walk& w) {
     std::printf("\n%s\n", kind.name);
     const Step& f = w.first_screen;
     const bool first_met = f.bytes <= 800;
-    std::printf("  first screen   %5zu B in %zu write() calls; its cells alone need at least %zu B"
-                "   target <= 800 B   %s\n",
-                f.bytes, f.writes, f.least, first_met ? "met" : "MISSED");
+    std::printf(
+        "  first screen   %5zu B in %zu write() calls; its cells alone need at least %zu B"
+        "   target <= 800 B   %s\n",
+        f.bytes, f.writes, f.least, first_met ? "met" : "MISSED");
 
-    std::printf("  Down, page by page:\n    page  lines   bytes max  median   least median   ratio max  median"
-                "   write() max\n");
+    std::printf(
+        "  Down, page by page:\n    page  lines   bytes max  median   least median   ratio max  median"
+        "   write() max\n");
     std::vector<double> all_bytes;
     std::vector<double> all_least;
     std::vector<double> all_ratios;
@@ -306,10 +309,11 @@ bool report_walk(const Kind& kind, const Walk& w) {
         writes_max = std::max(writes_max, writes);
     }
     const bool down_met = down_max <= 150 && ratio_max <= 1.2;
-    std::printf("    all   %5zu   %9zu  %6.0f   %12.0f   %9.2f  %6.2f   %11zu"
-                "   target <= 150 B and <= 1.2 x least   %s\n",
-                all_bytes.size(), down_max, median(all_bytes), median(all_least), ratio_max, median(all_ratios),
-                writes_max, down_met ? "met" : "MISSED");
+    std::printf(
+        "    all   %5zu   %9zu  %6.0f   %12.0f   %9.2f  %6.2f   %11zu"
+        "   target <= 150 B and <= 1.2 x least   %s\n",
+        all_bytes.size(), down_max, median(all_bytes), median(all_least), ratio_max, median(all_ratios), writes_max,
+        down_met ? "met" : "MISSED");
 
     std::size_t page_down_max = 0;
     std::size_t page_down_writes = 0;
@@ -415,9 +419,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::printf("Terminal benchmark: %s on a pseudo-terminal, 80 x 25. Bytes as the terminal receives them,\n"
-                "write() calls as strace counts them, least: the physical minimum of each change.\n",
-                kelvard.c_str());
+    std::printf(
+        "Terminal benchmark: %s on a pseudo-terminal, 80 x 25. Bytes as the terminal receives them,\n"
+        "write() calls as strace counts them, least: the physical minimum of each change.\n",
+        kelvard.c_str());
     bool all_met = true;
     const fs::path trace = fs::temp_directory_path() / ("vostrel-bench-trace-" + std::to_string(getpid()));
     for (const Kind& kind : kinds) {
@@ -436,10 +441,11 @@ int main(int argc, char** argv) {
         trivial.push_back(first_screen_ms({yardstick.string()}, kinds[0]));
     }
     const double difference = median(ours) - median(trivial);
-    std::printf("\nStart-up (TERM=xterm-256color, %d runs each): first screen complete after %.2f ms median "
-                "(best %.2f ms);\n  a trivial curses program's after %.2f ms (best %.2f ms): %+.2f ms\n",
-                runs, median(ours), *std::min_element(ours.begin(), ours.end()), median(trivial),
-                *std::min_element(trivial.begin(), trivial.end()), difference);
+    std::printf(
+        "\nStart-up (TERM=xterm-256color, %d runs each): first screen complete after %.2f ms median "
+        "(best %.2f ms);\n  a trivial curses program's after %.2f ms (best %.2f ms): %+.2f ms\n",
+        runs, median(ours), *std::min_element(ours.begin(), ours.end()), median(trivial),
+        *std::min_element(trivial.begin(), trivial.end()), difference);
 
     // Idle: the program waits for a key and should not run at all.
     {
@@ -469,9 +475,10 @@ int main(int argc, char** argv) {
     }
     const bool escape_met = median(escape) <= 100;
     all_met = all_met && escape_met;
-    std::printf("Escape on quorvine's welcome screen: the list complete %.2f ms after it (after Space %.2f ms);"
-                " target within 100 ms   %s\n",
-                median(escape), median(space), escape_met ? "met" : "MISSED");
+    std::printf(
+        "Escape on quorvine's welcome screen: the list complete %.2f ms after it (after Space %.2f ms);"
+        " target within 100 ms   %s\n",
+        median(escape), median(space), escape_met ? "met" : "MISSED");
     std::printf("\n%s\n", all_met ? "All targets met." : "Some targets MISSED.");
     return 0;
 }

@@ -16,3 +16,13 @@ function(vostrel_set_options target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()
+
+# A program a game host runs: the C++ runtime is linked in, so that start-up
+# does not spend its first milliseconds resolving the symbols of the shared
+# libstdc++ (the sanitizer build keeps it shared, as its runtime expects).
+function(vostrel_program target)
+  vostrel_set_options(${target})
+  if(NOT VOSTREL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()

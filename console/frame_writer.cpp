@@ -95,6 +95,14 @@ TerminalCell visible(TerminalCell c) {
     return c;
 }
 
+/// visible(a) == visible(b), without the copies.
+bool look_alike(const TerminalCell& a, const TerminalCell& b) {
+    if (a.glyph != b.glyph || a.pen.background != b.pen.background || a.pen.reverse != b.pen.reverse) return false;
+    if (a.glyph == U' ' && !a.pen.reverse) return true;
+    return a.pen.foreground == b.pen.foreground && a.pen.bold == b.pen.bold &&
+           (a.glyph == U' ' || a.pen.blink == b.pen.blink);
+}
+
 bool is_ascii(char32_t glyph) { return glyph >= 0x20 && glyph < 0x7F; }
 
 std::string repeated(const std::string& text, int count) {
@@ -203,13 +211,13 @@ std::string FrameWriter::cheapest(const std::vector<std::string>& choices) const
 
 std::string FrameWriter::horizontal(int from, int to, bool must_move, bool may_return) const {
     if (from == to && !must_move) return {};
-    std::vector<std::string> choices{filled(caps_.column_address, to)};
+    std::vector<std::string> choices{with(caps_.column_address, to)};
     if (!must_move && to > from) {
-        choices.push_back(filled(caps_.parm_right, to - from));
+        choices.push_back(with(caps_.parm_right, to - from));
         if (to - from == 1) choices.push_back(caps_.right);
     }
     if (!must_move && to < from) {
-        choices.push_back(filled(caps_.parm_left, from - to));
+        choices.push_back(with(caps_.parm_left, from - to));
         if (!caps_.left.empty()) choices.push_back(repeated(caps_.left, from - to));
     }
     if (may_return && !caps_.carriage_return.empty()) {
@@ -221,10 +229,10 @@ std::string FrameWriter::horizontal(int from, int to, bool must_move, bool may_r
 
 std::string FrameWriter::vertical(int from, int to) const {
     if (from == to) return {};
-    std::vector<std::string> choices{filled(caps_.row_address, to)};
+    std::vector<std::string> choices{with(caps_.row_address, to)};
     const int n = std::abs(to - from);
     const std::string& one = to > from ? caps_.down : caps_.up;
-    choices.push_back(filled(to > from ? caps_.parm_down : caps_.parm_up, n));
+    choices.push_back(with(to > from ? caps_.parm_down : caps_.parm_up, n));
     // A line feed that the driver sends as CR LF also moves to column 1.
     const bool keeps_column = one.find('\n') == std::string::npos || !caps_.line_feed_returns;
     if (!one.empty() && keeps_column && n <= 3) choices.push_back(repeated(one, n));
@@ -233,7 +241,7 @@ std::string FrameWriter::vertical(int from, int to) const {
 
 void FrameWriter::move_to(std::string& out, State& s, int row, int column) const {
     if (s.row == row && s.column == column && !s.wrap_pending) return;
-    std::vector<std::string> choices{filled(caps_.cursor_address, row, column)};
+    std::vector<std::string> choices{with(caps_.cursor_address, row, column)};
     if (s.row >= 0) {
         const std::string up_down = vertical(s.row, row);
         // Any move ends the wait for the wrap after the last column; without
@@ -256,30 +264,46 @@ void FrameWriter::move_to(std::string& out, State& s, int row, int column) const
 
 void FrameWriter::set_pen(std::string& out, State& s, const Pen& pen) const {
     if (s.pen == pen) return;
-    std::string bytes;
-    Pen from = s.pen;
-    // Attributes and the terminal's own colours only come back through a reset.
-    const bool reset = (from.bold && !pen.bold) || (from.reverse && !pen.reverse) || (from.blink && !pen.blink) ||
-                       (from.foreground >= 0 && pen.foreground < 0) || (from.background >= 0 && pen.background < 0);
-    if (reset) {
-        bytes += filled(caps_.exit_attributes);
-        from = Pen{};
-    }
-    if (pen.bold && !from.bold) bytes += filled(caps_.bold);
-    if (pen.reverse && !from.reverse) bytes += filled(caps_.reverse);
-    if (pen.blink && !from.blink) bytes += filled(caps_.blink);
-    if (pen.foreground >= 0 && pen.foreground != from.foreground) bytes += filled(caps_.set_foreground, pen.foreground);
-    if (pen.background >= 0 && pen.background != from.background) bytes += filled(caps_.set_background, pen.background);
-    out += merged_renditions(bytes);
+    out += pen_change(s.pen, pen);
     s.pen = pen;
 }
 
-std::size_t FrameWriter::pen_cost(const Pen& from, const Pen& to) const {
+const std::string& FrameWriter::with(const std::string& capability, int first, int second) const {
+    // The same few strings are asked for again and again while a frame is
+    // built: each is filled in once.
+    const auto key = std::tuple(&capability, first, second);
+    auto found = filled_.find(key);
+    if (found == filled_.end()) found = filled_.emplace(key, filled(capability, first, second)).first;
+    return found->second;
+}
+
+const std::string& FrameWriter::pen_change(const Pen& from, const Pen& to) const {
+    auto packed = [](const Pen& p) {
+        return static_cast<std::uint32_t>((p.foreground + 1) | (p.background + 1) << 5 | p.bold << 10 |
+                                          p.reverse << 11 | p.blink << 12);
+    };
+    const auto key = std::pair(packed(from), packed(to));
+    auto found = pen_changes_.find(key);
+    if (found != pen_changes_.end()) return found->second;
     std::string bytes;
-    State s;
-    s.pen = from;
-    set_pen(bytes, s, to);
-    return cost(bytes);
+    Pen pen = from;
+    // Attributes and the terminal's own colours only come back through a reset.
+    const bool reset = (pen.bold && !to.bold) || (pen.reverse && !to.reverse) || (pen.blink && !to.blink) ||
+                       (pen.foreground >= 0 && to.foreground < 0) || (pen.background >= 0 && to.background < 0);
+    if (reset) {
+        bytes += caps_.exit_attributes;
+        pen = Pen{};
+    }
+    if (to.bold && !pen.bold) bytes += caps_.bold;
+    if (to.reverse && !pen.reverse) bytes += caps_.reverse;
+    if (to.blink && !pen.blink) bytes += caps_.blink;
+    if (to.foreground >= 0 && to.foreground != pen.foreground) bytes += with(caps_.set_foreground, to.foreground);
+    if (to.background >= 0 && to.background != pen.background) bytes += with(caps_.set_background, to.background);
+    return pen_changes_.emplace(key, merged_renditions(bytes)).first->second;
+}
+
+std::size_t FrameWriter::pen_cost(const Pen& from, const Pen& to) const {
+    return from == to ? 0 : cost(pen_change(from, to));
 }
 
 std::size_t FrameWriter::cost_up_to(const std::string& bytes, const State& s, const TerminalFrame& frame, int row,
@@ -322,10 +346,11 @@ bool FrameWriter::erasable(const TerminalCell& want) const {
 
 bool FrameWriter::differs(const TerminalFrame& frame, int row, int column) const {
     const std::size_t i = index(row, column);
+    if (frame[i] == shown_[i]) return false;
     // The cell under the cursor keeps all its colours: some terminals draw
     // the cursor in the colour of the character it stands on.
     if (i == cursor_cell_) return frame[i] != shown_[i];
-    return visible(frame[i]) != visible(shown_[i]);
+    return !look_alike(frame[i], shown_[i]);
 }
 
 bool FrameWriter::erasable_at(const TerminalFrame& frame, int row, int column) const {
@@ -352,16 +377,13 @@ void FrameWriter::write_cells(std::string& out, State& s, const TerminalFrame& f
         // A run of one character may go out once, with a count.
         int end = c + 1;
         if (is_ascii(want.glyph) && !caps_.repeat_char.empty()) {
-            while (end < to && index(row, end) != cursor_cell_ && visible(frame[index(row, end)]) == visible(want))
-                ++end;
+            while (end < to && index(row, end) != cursor_cell_ && look_alike(frame[index(row, end)], want)) ++end;
         }
         // The next character of the row, which is likely written next.
-        const TerminalCell* next = nullptr;
-        for (int n = c + 1; n < screen_columns && next == nullptr; ++n) {
-            if (frame[index(row, n)].glyph != U' ') next = &frame[index(row, n)];
-        }
+        const int n = next_character_[static_cast<std::size_t>(c)];
+        const TerminalCell* next = n < screen_columns ? &frame[index(row, n)] : nullptr;
         set_pen(out, s, index(row, c) == cursor_cell_ ? want.pen : pen_for(want, s.pen, next));
-        const std::string run = end - c > 1 ? filled(caps_.repeat_char, static_cast<int>(want.glyph), end - c) : "";
+        const std::string run = end - c > 1 ? with(caps_.repeat_char, static_cast<int>(want.glyph), end - c) : "";
         if (!run.empty() && run.size() < static_cast<std::size_t>(end - c)) {
             out += run;
         } else {
@@ -402,9 +424,17 @@ void FrameWriter::draw_row(std::string& out, const TerminalFrame& frame, int row
     // the screen: it is left as it is.
     const int end =
         (row == screen_rows - 1 && caps_.auto_margins && !caps_.newline_glitch) ? last_column : screen_columns;
+    // What each cell of the row needs, worked out once for the row.
+    std::array<bool, screen_columns> changed{};
+    for (int c = 0; c < end; ++c) changed[static_cast<std::size_t>(c)] = differs(frame, row, c);
+    int following = screen_columns;
+    for (int c = screen_columns - 1; c >= 0; --c) {
+        next_character_[static_cast<std::size_t>(c)] = following;
+        if (frame[index(row, c)].glyph != U' ') following = c;
+    }
     auto next_change = [&](int from) {
         for (int c = from; c < end; ++c) {
-            if (differs(frame, row, c)) return c;
+            if (changed[static_cast<std::size_t>(c)]) return c;
         }
         return screen_columns;
     };
@@ -415,7 +445,7 @@ void FrameWriter::draw_row(std::string& out, const TerminalFrame& frame, int row
         const TerminalCell& want = frame[index(row, c)];
         if (!erasable_at(frame, row, c)) {
             int stop = c + 1;
-            while (stop < end && differs(frame, row, stop) && !erasable_at(frame, row, stop)) ++stop;
+            while (stop < end && changed[static_cast<std::size_t>(stop)] && !erasable_at(frame, row, stop)) ++stop;
             write_cells(out, s, frame, row, c, stop);
             c = next_change(stop);
             continue;
@@ -439,7 +469,7 @@ void FrameWriter::draw_row(std::string& out, const TerminalFrame& frame, int row
         if (caps_.back_colour_erase) pen.background = want.pen.background;
         set_pen(erased, by_erasing, pen);
         const bool to_the_end = stop == screen_columns && !caps_.clear_to_end_of_line.empty();
-        const std::string erase = to_the_end ? caps_.clear_to_end_of_line : filled(caps_.erase_chars, stop - c);
+        const std::string erase = to_the_end ? caps_.clear_to_end_of_line : with(caps_.erase_chars, stop - c);
         erased += erase;
         TerminalCell blank;
         blank.pen.background = caps_.back_colour_erase ? pen.background : short{-1};
@@ -477,7 +507,7 @@ void FrameWriter::clear_all(std::string& out, const TerminalFrame& frame) {
         blank.glyph = U'\0';
         state_.row = -1;
     } else {
-        out += filled(caps_.clear_screen);
+        out += caps_.clear_screen;
         state_.row = 0;
         state_.column = 0;
         state_.wrap_pending = false;
@@ -521,7 +551,7 @@ std::string FrameWriter::update(const TerminalFrame& frame, int cursor_row, int 
 
 std::string FrameWriter::plain() {
     std::string out;
-    if (state_.pen != Pen{}) out = filled(caps_.exit_attributes);
+    if (state_.pen != Pen{}) out = caps_.exit_attributes;
     state_.pen = Pen{};
     return out;
 }

@@ -5,7 +5,11 @@
 // write. No I/O here: the terminal backend sends what this builds.
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "console/screen.hpp"
@@ -112,6 +116,11 @@ private:
     /// move_to, or the cells up to `column` written again where that is shorter.
     void go_to(std::string& out, State& s, const TerminalFrame& frame, int row, int column) const;
     void set_pen(std::string& out, State& s, const Pen& pen) const;
+    /// A string of the description with its parameters filled in.
+    [[nodiscard]] const std::string& with(const std::string& capability, int first = 0, int second = 0) const;
+    /// The bytes that change the pen, one rendition sequence where the
+    /// terminal's strings allow.
+    [[nodiscard]] const std::string& pen_change(const Pen& from, const Pen& to) const;
     [[nodiscard]] std::size_t pen_cost(const Pen& from, const Pen& to) const;
     /// The cost of `bytes` that leave `s`, with the change of pen that the
     /// cell at `column` then needs.
@@ -133,7 +142,12 @@ private:
     TerminalFrame shown_{};
     bool shown_valid_ = false;
     std::size_t cursor_cell_ = 0;
+    /// For each cell of the row being drawn, the column of the next
+    /// character (not a blank) after it.
+    std::array<int, screen_columns> next_character_{};
     State state_;
+    mutable std::map<std::tuple<const std::string*, int, int>, std::string> filled_;
+    mutable std::map<std::pair<std::uint32_t, std::uint32_t>, std::string> pen_changes_;
 };
 
 }  // namespace console

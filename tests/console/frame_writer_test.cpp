@@ -128,7 +128,8 @@ std::vector<Screen> screens_to_show() {
         // A bar across a row in one colour, blanks at its end, as the programs draw them.
         s.move_cursor(pick(25) + 1, 1);
         s.set_colours({14, static_cast<std::uint8_t>(pick(8)), false});
-        for (int c = 0; c < console::screen_columns; ++c) s.put(c < 30 ? static_cast<unsigned char>('a' + c % 26) : ' ');
+        for (int c = 0; c < console::screen_columns; ++c)
+            s.put(c < 30 ? static_cast<unsigned char>('a' + c % 26) : ' ');
         s.move_cursor(pick(25) + 1, pick(81) + 1);
         screens.push_back(s);
         if (phase == 6) {
