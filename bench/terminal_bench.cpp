@@ -32,8 +32,8 @@
 
 #include "bench/least_bytes.hpp"
 #include "kelvard/catalogue.hpp"
-#include "tests/support/terminal_description.hpp"
 #include "tests/support/terminal_stream.hpp"
+#include "tests/support/terminal_type.hpp"
 
 namespace {
 

@@ -1,12 +1,6 @@
 #include "console/frame_writer.hpp"
 
-#ifndef _XOPEN_SOURCE_EXTENDED
-#define _XOPEN_SOURCE_EXTENDED 1
-#endif
-#include <curses.h>
-
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -17,36 +11,6 @@ namespace console {
 namespace {
 
 constexpr int last_column = screen_columns - 1;
-
-// PC palette order (black, blue, green, cyan, red, magenta, brown, grey)
-// against the terminal's, where blue/red and cyan/brown are swapped.
-constexpr std::array<short, 8> terminal_colour = {0, 4, 2, 6, 1, 5, 3, 7};
-
-/// A string of the terminal's description, without its padding ("$<5>", a
-/// delay for slow terminals: the terminals meant here keep up, and padding
-/// is no text to send); empty where it has none.
-std::string capability(const char* name) {
-    const char* text = tigetstr(name);
-    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
-    std::string out;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (c[0] == '$' && c[1] == '<') {
-            const char* end = std::strchr(c, '>');
-            if (end != nullptr) {
-                c = end;
-                continue;
-            }
-        }
-        out += *c;
-    }
-    return out;
-}
-
-/// A description's string with its parameters filled in.
-std::string filled(const std::string& text, int first = 0, int second = 0) {
-    if (text.empty()) return {};
-    return tiparm(text.c_str(), first, second);
-}
 
 /// Graphic renditions next to each other become one: "ESC[44m ESC[1m" is
 /// sent as "ESC[44;1m".
@@ -82,27 +46,6 @@ std::string merged_renditions(const std::string& bytes) {
 
 std::size_t index(int row, int column) { return static_cast<std::size_t>(row * screen_columns + column); }
 
-/// What shows of a cell: a blank shows only its background (and, in
-/// reverse video, its foreground and brightness).
-TerminalCell visible(TerminalCell c) {
-    if (c.glyph == U' ') {
-        c.pen.blink = false;
-        if (!c.pen.reverse) {
-            c.pen.foreground = -1;
-            c.pen.bold = false;
-        }
-    }
-    return c;
-}
-
-/// visible(a) == visible(b), without the copies.
-bool look_alike(const TerminalCell& a, const TerminalCell& b) {
-    if (a.glyph != b.glyph || a.pen.background != b.pen.background || a.pen.reverse != b.pen.reverse) return false;
-    if (a.glyph == U' ' && !a.pen.reverse) return true;
-    return a.pen.foreground == b.pen.foreground && a.pen.bold == b.pen.bold &&
-           (a.glyph == U' ' || a.pen.blink == b.pen.blink);
-}
-
 bool is_ascii(char32_t glyph) { return glyph >= 0x20 && glyph < 0x7F; }
 
 std::string repeated(const std::string& text, int count) {
@@ -112,84 +55,6 @@ std::string repeated(const std::string& text, int count) {
 }
 
 }  // namespace
-
-std::string terminal_string(const char* name, int first, int second) { return filled(capability(name), first, second); }
-
-// ---------------------------------------------------------------- the palette
-
-TerminalFrame terminal_frame(const Screen& screen, Palette palette) {
-    // Without colour, the background most of the screen has is the plain one.
-    int plain_background = 0;
-    if (palette == Palette::none) {
-        std::array<int, 8> count{};
-        for (int r = 1; r <= screen_rows; ++r) {
-            for (int c = 1; c <= screen_columns; ++c) ++count[screen.cell(r, c).colours.background & 7];
-        }
-        plain_background = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
-    }
-    TerminalFrame frame;
-    for (int r = 1; r <= screen_rows; ++r) {
-        for (int c = 1; c <= screen_columns; ++c) {
-            const Cell& cell = screen.cell(r, c);
-            const Colours colours = cell.colours;
-            TerminalCell& out = frame[index(r - 1, c - 1)];
-            out.glyph = cp437_glyph(cell.byte);
-            out.pen.blink = colours.blink;
-            const auto fg = static_cast<std::size_t>(colours.foreground & 7);
-            const auto bg = static_cast<std::size_t>(colours.background & 7);
-            switch (palette) {
-                case Palette::sixteen:
-                    out.pen.foreground = static_cast<short>(terminal_colour[fg] + (colours.foreground & 8));
-                    out.pen.background = terminal_colour[bg];
-                    break;
-                case Palette::eight:
-                    out.pen.foreground = terminal_colour[fg];
-                    out.pen.background = terminal_colour[bg];
-                    out.pen.bold = colours.foreground >= 8;
-                    break;
-                case Palette::none:
-                    out.pen.reverse = static_cast<int>(bg) != plain_background;
-                    out.pen.bold = colours.foreground >= 8;
-                    break;
-            }
-        }
-    }
-    return frame;
-}
-
-// ---------------------------------------------------------------- capabilities
-
-Capabilities Capabilities::of_current_terminal() {
-    Capabilities c;
-    c.cursor_address = capability("cup");
-    c.row_address = capability("vpa");
-    c.column_address = capability("hpa");
-    c.parm_up = capability("cuu");
-    c.parm_down = capability("cud");
-    c.parm_left = capability("cub");
-    c.parm_right = capability("cuf");
-    c.up = capability("cuu1");
-    c.down = capability("cud1");
-    c.left = capability("cub1");
-    c.right = capability("cuf1");
-    c.carriage_return = capability("cr");
-    c.clear_screen = capability("clear");
-    c.clear_to_end_of_line = capability("el");
-    c.erase_chars = capability("ech");
-    c.repeat_char = capability("rep");
-    c.exit_attributes = capability("sgr0");
-    c.bold = capability("bold");
-    c.reverse = capability("rev");
-    c.blink = capability("blink");
-    c.set_foreground = capability("setaf");
-    c.set_background = capability("setab");
-    c.bell = capability("bel");
-    c.colours = std::max(0, tigetnum("colors"));
-    c.back_colour_erase = tigetflag("bce") > 0;
-    c.auto_margins = tigetflag("am") > 0;
-    c.newline_glitch = tigetflag("xenl") > 0;
-    return c;
-}
 
 // ---------------------------------------------------------------- choices
 
@@ -327,7 +192,7 @@ Pen FrameWriter::pen_for(const TerminalCell& want, const Pen& current, const Ter
         kept.bold = want.pen.bold;
     }
     choices.push_back(kept);
-    if (next != nullptr && visible(TerminalCell{U' ', next->pen}) == visible(want)) choices.push_back(next->pen);
+    if (next != nullptr && look_alike(TerminalCell{U' ', next->pen}, want)) choices.push_back(next->pen);
     const Pen* best = nullptr;
     std::size_t best_cost = 0;
     for (const Pen& pen : choices) {

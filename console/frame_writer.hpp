@@ -13,69 +13,10 @@
 #include <vector>
 
 #include "console/screen.hpp"
+#include "console/terminal_cells.hpp"
+#include "console/terminal_description.hpp"
 
 namespace console {
-
-/// A cell's rendition as a terminal takes it: colours as terminal colour
-/// numbers (0-15; -1 for the terminal's own) and the attributes.
-struct Pen {
-    short foreground = -1;
-    short background = -1;
-    bool bold = false;
-    bool reverse = false;
-    bool blink = false;
-    bool operator==(const Pen&) const = default;
-};
-
-/// A cell as the terminal shows it.
-struct TerminalCell {
-    char32_t glyph = U' ';
-    Pen pen;
-    bool operator==(const TerminalCell&) const = default;
-};
-
-using TerminalFrame = std::array<TerminalCell, screen_rows * screen_columns>;
-
-/// How the PC palette reaches a terminal: sixteen colours; eight, with
-/// bold for the bright foregrounds; or none (NO_COLOR, or a terminal of
-/// fewer than eight colours). Without colour the screen's most common
-/// background is plain, every other background reverse video and the
-/// bright foregrounds bold, so that every screen reads as its colours meant.
-enum class Palette { sixteen, eight, none };
-
-/// The terminal cells that show `screen` in `palette`.
-TerminalFrame terminal_frame(const Screen& screen, Palette palette);
-
-/// A string of the description curses loaded for the terminal, with its
-/// parameters filled in and without padding; empty where it has none.
-std::string terminal_string(const char* name, int first = 0, int second = 0);
-
-/// What a terminal can be told, from its description; a string is empty
-/// where the terminal has no such capability.
-struct Capabilities {
-    std::string cursor_address;  // row and column, from 0
-    std::string row_address;
-    std::string column_address;
-    std::string parm_up, parm_down, parm_left, parm_right;  // by a count
-    std::string up, down, left, right;                      // by one
-    std::string carriage_return;
-    std::string clear_screen;  // home and erase all
-    std::string clear_to_end_of_line;
-    std::string erase_chars;  // a count of cells from the cursor on
-    std::string repeat_char;  // a character and a count
-    std::string exit_attributes;
-    std::string bold, reverse, blink;
-    std::string set_foreground, set_background;
-    std::string bell;
-    int colours = 0;
-    bool back_colour_erase = false;  // erased cells take the pen's background
-    bool auto_margins = false;       // writing the last column wraps
-    bool newline_glitch = false;     // ... only at the next character
-    bool line_feed_returns = false;  // the terminal driver sends a line feed as CR LF
-
-    /// The description curses loaded (setupterm or newterm) for the terminal.
-    static Capabilities of_current_terminal();
-};
 
 class FrameWriter {
 public:

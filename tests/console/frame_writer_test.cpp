@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "console/cp437.hpp"
-#include "tests/support/terminal_description.hpp"
 #include "tests/support/terminal_stream.hpp"
+#include "tests/support/terminal_type.hpp"
 
 namespace {
 
@@ -89,20 +89,6 @@ TerminalCell shown_cell(const test::VtCell& v) {
     return c;
 }
 
-/// What shows of a cell: a blank shows its background (and in reverse
-/// video its foreground and brightness), a character all of it.
-bool looks_the_same(TerminalCell a, TerminalCell b) {
-    for (TerminalCell* c : {&a, &b}) {
-        if (c->glyph != U' ') continue;
-        c->pen.blink = false;
-        if (!c->pen.reverse) {
-            c->pen.foreground = -1;
-            c->pen.bold = false;
-        }
-    }
-    return a == b;
-}
-
 /// Screens one after the other: every byte in every colour, then random
 /// changes of a few hundred cells with a bar across a row, then a cleared
 /// screen, the cursor somewhere else each time.
@@ -170,7 +156,7 @@ TEST_P(FrameWriterOn, ShowsEveryFrameCellForCellWithTheCursorInPlace) {
             for (int c = 1; c <= 80; ++c) {
                 const TerminalCell want = frame[static_cast<std::size_t>((r - 1) * 80 + c - 1)];
                 const TerminalCell shown = shown_cell(vt.cell(r, c));
-                ASSERT_TRUE(looks_the_same(want, shown))
+                ASSERT_TRUE(console::look_alike(want, shown))
                     << d.what << ", screen " << i << ", row " << r << " column " << c << ": '" << vt.cell(r, c).glyph
                     << "' " << shown.pen.foreground << "/" << shown.pen.background << " against U+" << std::hex
                     << static_cast<int>(want.glyph) << std::dec << " " << want.pen.foreground << "/"

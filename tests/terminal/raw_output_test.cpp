@@ -22,7 +22,7 @@
 #include "console/terminal_backend.hpp"
 #include "race_names/race_names.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tests/support/terminal_description.hpp"
+#include "tests/support/terminal_type.hpp"
 #include "tests/support/tmux.hpp"
 #include "tests/terminal/pty_session.hpp"
 

@@ -1,4 +1,4 @@
-#include "tests/support/terminal_description.hpp"
+#include "tests/support/terminal_type.hpp"
 
 #include <curses.h>
 #include <term.h>
