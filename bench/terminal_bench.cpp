@@ -40,8 +40,10 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// An answer is over when the program has written nothing for this long.
+// An answer is over when the program has written nothing for this long
+// after its first byte, which may take longer on a busy machine.
 constexpr int quiet_ms = 100;
+constexpr int first_byte_ms = 3000;
 
 double milliseconds_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -131,13 +133,14 @@ std::size_t writes_in(const fs::path& trace) {
     return n;
 }
 
-/// Reads until the program has been quiet for `quiet` ms.
-Answer read_answer(Program& p, Clock::time_point action, int quiet = quiet_ms) {
+/// Reads until the program has been quiet for `quiet` ms (`first` ms before
+/// its first byte).
+Answer read_answer(Program& p, Clock::time_point action, int quiet = quiet_ms, int first = first_byte_ms) {
     Answer a;
     char buffer[65536];
     for (;;) {
         pollfd fd{p.fd, POLLIN, 0};
-        if (poll(&fd, 1, quiet) <= 0) break;
+        if (poll(&fd, 1, a.bytes.empty() ? first : quiet) <= 0) break;
         const ssize_t n = read(p.fd, buffer, sizeof buffer);
         if (n <= 0) {
             a.ended = true;
@@ -165,7 +168,7 @@ Answer act(Program& p, const std::string& keys) {
 
 int finish(Program& p) {
     // A program that does not end within a few seconds is ended.
-    for (int wait = 0; !read_answer(p, Clock::now(), 3000).ended; ++wait) {
+    for (int wait = 0; !read_answer(p, Clock::now(), 3000, 3000).ended; ++wait) {
         if (wait == 2) kill(p.pid, SIGKILL);
     }
     int status = 0;
@@ -453,7 +456,7 @@ int main(int argc, char** argv) {
         Program p = start({kelvard.string(), game.string()}, game, kinds[0]);
         read_answer(p, p.started);
         const Usage before = usage_of(p.pid);
-        const Answer idle = read_answer(p, Clock::now(), 5000);
+        const Answer idle = read_answer(p, Clock::now(), 5000, 5000);
         const Usage after = usage_of(p.pid);
         act(p, "c");
         act(p, "x");
