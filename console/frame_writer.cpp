@@ -400,6 +400,10 @@ std::string FrameWriter::update(const TerminalFrame& frame, int cursor_row, int 
     const State state_before = state_;
     std::string changes;
     draw(changes);
+    // A whole frame sends at least one byte for each character on it.
+    const auto characters =
+        std::count_if(frame.begin(), frame.end(), [](const TerminalCell& c) { return c.glyph != U' '; });
+    if (cost(changes) <= static_cast<std::size_t>(characters)) return changes;
     const TerminalFrame shown_after_changes = shown_;
     const State state_after_changes = state_;
     shown_ = shown_before;
