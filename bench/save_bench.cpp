@@ -27,6 +27,7 @@
 #include "files/io.hpp"
 #include "kelvard/editor.hpp"
 #include "kelvard/host_config.hpp"
+#include "kelvard/report.hpp"
 #include "race_names/race_names.hpp"
 #include "tons/score_board.hpp"
 
@@ -116,14 +117,11 @@ int main(int argc, char** argv) {
     write_bytes(folder / "RACE.NM", std::vector<std::uint8_t>(names.bytes().begin(), names.bytes().end()));
     write_bytes(folder / "TONS.HST", std::vector<std::uint8_t>(88, 3));
 
-    console::ScriptedBackend quiet;
-    console::Console con(quiet);
-    kelvard::Editor editor{con, directory, {}};
-    kelvard::reset_host_config(editor.config);
+    kelvard::HostConfig config;
+    kelvard::reset_host_config(config);
     const std::function<void(int)> kelvard_save = [&](int i) {
-        editor.config.set(kelvard::word("colonizer_recycle_rate"), static_cast<std::int32_t>(50 + i % 40));
-        kelvard::save_host_config(editor.config, directory);
-        kelvard::write_settings_report(editor);
+        config.set(kelvard::word("colonizer_recycle_rate"), static_cast<std::int32_t>(50 + i % 40));
+        kelvard::save_settings(config, directory);
     };
 
     race_names::NameTable table = names;

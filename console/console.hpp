@@ -14,6 +14,12 @@
 
 namespace console {
 
+/// A foreground (0-15, or 16-31 blinking) on a background (0-7).
+struct ColourPair {
+    int foreground;
+    int background;
+};
+
 class Console {
 public:
     explicit Console(Backend& backend) : backend_(backend) {}
@@ -25,6 +31,7 @@ public:
     void clear_screen();
     /// Foreground 0-15, or 16-31 for colour - 16 blinking; background shows mod 8.
     void set_colour(int foreground, int background);
+    void set_colour(ColourPair c) { set_colour(c.foreground, c.background); }
     /// Changes the foreground only.
     void set_colour(int foreground);
     void move_cursor(int row, int column);

@@ -35,21 +35,6 @@ const std::vector<NamedKey>& named_keys() {
 
 }  // namespace
 
-std::string key_name(std::string_view key_text) {
-    for (const auto& k : named_keys()) {
-        if (k.text == key_text) return "<" + std::string(k.name) + ">";
-    }
-    if (key_text.size() == 1 && static_cast<unsigned char>(key_text[0]) >= 32 &&
-        static_cast<unsigned char>(key_text[0]) < 127)
-        return std::string(key_text);
-    std::string name = "<";
-    for (std::size_t i = 0; i < key_text.size(); ++i) {
-        if (i) name += ' ';
-        name += std::to_string(static_cast<unsigned char>(key_text[i]));
-    }
-    return name + ">";
-}
-
 std::vector<std::string> parse_keys(std::string_view script) {
     std::vector<std::string> keys;
     for (std::size_t i = 0; i < script.size(); ++i) {

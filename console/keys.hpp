@@ -30,9 +30,6 @@ inline const std::string del = extended_key(83);
 std::string function(int number);
 }  // namespace key
 
-/// A readable name of a key text: "<Down>", "<F3>", "a", "<13>".
-std::string key_name(std::string_view key_text);
-
 /// Keys written as text: plain characters stand for themselves, "<Name>"
 /// for a named key (Up Down Left Right PgUp PgDn Home End Ins Del Enter Esc
 /// Bs Tab F1..F10), "<<" for "<". Unknown names are refused with an

@@ -1,8 +1,8 @@
-// Line entry: "? ", the typed line echoed, then the entry rules of the
-// original console. Leading blanks and tabs are skipped; a double quote
-// first takes the text up to the next one as typed; otherwise the text goes
-// up to a comma or the end, less trailing blanks. Anything but blanks after
-// that is answered with "Redo from start" and a new "? ".
+// Line entry: "? ", the typed line echoed, then the entry is taken from it.
+// Leading blanks and tabs are skipped; a double quote first takes the text
+// up to the next one as typed, so a name may hold a comma; otherwise the
+// text goes up to a comma or the end, less trailing blanks. Anything but
+// blanks after that is answered with "Redo from start" and a new "? ".
 
 #include <optional>
 #include <vector>

@@ -8,6 +8,8 @@
 
 #include "base/failure.hpp"
 #include "console/keys.hpp"
+#include "kelvard/colours.hpp"
+#include "kelvard/report.hpp"
 
 namespace kelvard {
 
@@ -43,7 +45,7 @@ void show_page(Editor& e, int page_number) {
 
 void move_line(Editor& e, int step) {
     const int target = e.current_line + step;
-    if (target < 1 || target > e.line_count) return;
+    if (target < 1 || target > e.line_count()) return;
     draw_line(e, e.current_line, false);
     e.current_line = target;
     e.remembered_line[static_cast<std::size_t>(e.current_page)] = target;
@@ -52,15 +54,14 @@ void move_line(Editor& e, int step) {
 
 [[noreturn]] void save_and_end(Editor& e) {
     auto& con = e.console;
-    save_host_config(e.config, e.directory);
+    save_settings(e.config, e.directory);
     con.move_cursor(22, 10);
-    con.set_colour(15, 12);
-    write_settings_report(e);
+    con.set_colour(colour::saved_message);
     con.write_line("Data saved to disk as:  KELVARD.HST");
     con.move_cursor(23, 10);
     con.write_line(e.directory.text + "CONFIG.TXT file has been made");
     con.pause_seconds(6);
-    con.set_colour(7, 0);
+    con.set_colour(colour::ended);
     con.clear_screen();
     con.end_program();
 }
@@ -68,10 +69,10 @@ void move_line(Editor& e, int step) {
 [[noreturn]] void cancel_and_end(Editor& e) {
     auto& con = e.console;
     con.move_cursor(23, 10);
-    con.set_colour(14, 12);
+    con.set_colour(colour::cancelled_message);
     con.write_line(" Changes NOT saved Exiting program");
     con.pause_seconds(3);
-    con.set_colour(7, 0);
+    con.set_colour(colour::ended);
     con.clear_screen();
     con.end_program();
 }
@@ -95,12 +96,12 @@ void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
 
     Editor e{con, directory, {}};
     e.remembered_line.fill(1);
-    con.set_colour(1, 1);
+    con.set_colour(colour::screen);
     con.clear_screen();
     load_host_config(e.config, e.directory);
     draw_page(e);
     con.move_cursor(25, 1);
-    con.set_colour(14, 2);
+    con.set_colour(colour::help_bar);
     con.write_text(help_bar);
 
     for (;;) {

@@ -2,12 +2,12 @@
 // bytes 10 then 13. The report has labels, widths and units of its own, so
 // its rows are written out here in full rather than taken from the pages.
 
-#include <string>
-#include <vector>
+#include "kelvard/report.hpp"
 
 #include "console/number_text.hpp"
+#include "files/game_directory.hpp"
 #include "files/safe_save.hpp"
-#include "kelvard/editor.hpp"
+#include "kelvard/catalogue.hpp"
 #include "kelvard/value_text.hpp"
 
 namespace kelvard {
@@ -19,7 +19,7 @@ using race_names::NameForm;
 
 constexpr std::string_view report_file_name = "CONFIG.TXT";
 
-enum class ReportValue { none, number, long_number, flag, tenths };
+enum class ReportValue { none, number, flag, tenths };
 
 struct ReportRow {
     std::string_view text;
@@ -117,27 +117,27 @@ constexpr ReportRow other_settings[] = {
     {" "},
     {"   Meteor Impacts"},
     {" Odds of small meteor impact on all   ", number,      word("small_meteor_odds"), " %"},
-    {"    Minimum Neutronium                ", long_number, word("small_meteor_min", 0), " KT"},
-    {"    Minimum Duranium                  ", long_number, word("small_meteor_min", 1)},
-    {"    Minimum Tritanium                 ", long_number, word("small_meteor_min", 2)},
-    {"    Minimum Molybdenum                ", long_number, word("small_meteor_min", 3)},
-    {"    Maximum Neutronium                ", long_number, word("small_meteor_max", 0)},
-    {"    Maximum Duranium                  ", long_number, word("small_meteor_max", 1)},
-    {"    Maximum Tritanium                 ", long_number, word("small_meteor_max", 2)},
-    {"    Maximum Molybdenum                ", long_number, word("small_meteor_max", 3)},
+    {"    Minimum Neutronium                ", number,      word("small_meteor_min", 0), " KT"},
+    {"    Minimum Duranium                  ", number,      word("small_meteor_min", 1)},
+    {"    Minimum Tritanium                 ", number,      word("small_meteor_min", 2)},
+    {"    Minimum Molybdenum                ", number,      word("small_meteor_min", 3)},
+    {"    Maximum Neutronium                ", number,      word("small_meteor_max", 0)},
+    {"    Maximum Duranium                  ", number,      word("small_meteor_max", 1)},
+    {"    Maximum Tritanium                 ", number,      word("small_meteor_max", 2)},
+    {"    Maximum Molybdenum                ", number,      word("small_meteor_max", 3)},
     {" Number of LARGE meteors impacting    ", number,      word("large_meteor_count")},
-    {"    Minimum Neutronium                ", long_number, word("large_meteor_min", 0)},
-    {"    Minimum Duranium                  ", long_number, word("large_meteor_min", 1)},
-    {"    Minimum Tritanium                 ", long_number, word("large_meteor_min", 2)},
-    {"    Minimum Molybdenum                ", long_number, word("large_meteor_min", 3)},
-    {"    Maximum Neutronium                ", long_number, word("large_meteor_max", 0)},
-    {"    Maximum Duranium                  ", long_number, word("large_meteor_max", 1)},
-    {"    Maximum Tritanium                 ", long_number, word("large_meteor_max", 2)},
-    {"    Maximum Molybdenum                ", long_number, word("large_meteor_max", 3)},
+    {"    Minimum Neutronium                ", number,      word("large_meteor_min", 0)},
+    {"    Minimum Duranium                  ", number,      word("large_meteor_min", 1)},
+    {"    Minimum Tritanium                 ", number,      word("large_meteor_min", 2)},
+    {"    Minimum Molybdenum                ", number,      word("large_meteor_min", 3)},
+    {"    Maximum Neutronium                ", number,      word("large_meteor_max", 0)},
+    {"    Maximum Duranium                  ", number,      word("large_meteor_max", 1)},
+    {"    Maximum Tritanium                 ", number,      word("large_meteor_max", 2)},
+    {"    Maximum Molybdenum                ", number,      word("large_meteor_max", 3)},
     {"    Send Meteor Messages              ", flag,        word("send_meteor_messages")},
     {" "},
     {"     Cloning and Other"},
-    {"   Maximum income per planet          ", long_number, word("max_planet_income"), "MC"},
+    {"   Maximum income per planet          ", number,      word("max_planet_income"), "MC"},
     {"   Ion Storm activity                 ", number,      word("ion_storm_activity"), " Storms"},
     {"   Firecloud Warp Chunnel             ", flag,        word("firecloud_chunnel")},
     {"   Advanced Birdmen Super Spi         ", flag,        word("super_spy_advanced")},
@@ -160,8 +160,7 @@ std::string value_text(const ReportRow& row, const HostConfig& config) {
     const std::int32_t v = config.get(row.word);
     switch (row.value) {
         case none: return {};
-        case number:
-        case long_number: return number_text(v);
+        case number: return number_text(v);
         case flag: return flag_text(v);
         case tenths: return tenths_percent_text(v, false);
     }
@@ -169,10 +168,11 @@ std::string value_text(const ReportRow& row, const HostConfig& config) {
 }
 
 /// " name  " filled with blanks to 60 characters, then the value.
-std::string race_line(const Editor& e, const RaceBlock& block, int race) {
-    std::string text = " " + race_name_or_blank(e.directory, race, block.form) + "  ";
+std::string race_line(const HostConfig& config, const files::GameDirectory& directory, const RaceBlock& block,
+                      int race) {
+    std::string text = " " + race_name_or_blank(directory, race, block.form) + "  ";
     if (text.size() < 60) text.resize(60, ' ');
-    const std::int32_t v = e.config.get(word(block.field, race));
+    const std::int32_t v = config.get(word(block.field, race));
     text += number_text(v);
     if (block.ratio) text += v >= 10 ? " : 1" : "  : 1";
     return text + std::string(block.suffix);
@@ -180,31 +180,38 @@ std::string race_line(const Editor& e, const RaceBlock& block, int race) {
 
 }  // namespace
 
-/// The report's lines, without their line ends.
-std::vector<std::string> settings_report_lines(const Editor& e) {
-    std::vector<std::string> lines;
+std::vector<ReportLine> settings_report(const HostConfig& config, const files::GameDirectory& directory) {
+    std::vector<ReportLine> lines;
     auto add_rows = [&](auto& rows) {
-        for (const ReportRow& row : rows)
-            lines.push_back(std::string(row.text) + value_text(row, e.config) + std::string(row.suffix));
+        for (const ReportRow& row : rows) {
+            std::string text = std::string(row.text) + value_text(row, config) + std::string(row.suffix);
+            lines.push_back({std::move(text), row.value == none ? std::nullopt : std::optional(row.word)});
+        }
     };
     add_rows(general_setup);
     for (const RaceBlock& block : race_blocks) {
-        lines.emplace_back(" ");
-        lines.emplace_back(block.heading);
-        for (int race = 1; race <= race_names::race_count; ++race) lines.push_back(race_line(e, block, race));
+        lines.push_back({" ", std::nullopt});
+        lines.push_back({std::string(block.heading), std::nullopt});
+        for (int race = 1; race <= race_names::race_count; ++race)
+            lines.push_back({race_line(config, directory, block, race), word(block.field, race)});
     }
     add_rows(other_settings);
     return lines;
 }
 
-void write_settings_report(const Editor& e) {
+void write_settings_report(const HostConfig& config, const files::GameDirectory& directory) {
     files::Bytes content;
-    for (const std::string& line : settings_report_lines(e)) {
-        content.insert(content.end(), line.begin(), line.end());
+    for (const ReportLine& line : settings_report(config, directory)) {
+        content.insert(content.end(), line.text.begin(), line.text.end());
         content.push_back(10);
         content.push_back(13);
     }
-    files::replace_file(files::locate_file(e.directory, report_file_name), content);
+    files::replace_file(files::locate_file(directory, report_file_name), content);
+}
+
+void save_settings(const HostConfig& config, const files::GameDirectory& directory) {
+    save_host_config(config, directory);
+    write_settings_report(config, directory);
 }
 
 }  // namespace kelvard

@@ -22,8 +22,7 @@ std::string screen_value_text(ValueKind kind, std::int32_t value) {
     // The screen writes numbers in list format: a blank after the digits.
     const std::string listed = number_text(value) + " ";
     switch (kind) {
-        case ValueKind::number:
-        case ValueKind::long_number: return listed;
+        case ValueKind::number: return listed;
         case ValueKind::percent: return listed + " %";
         case ValueKind::flag: return flag_text(value);
         case ValueKind::ratio: return listed + (value >= 10 ? " : 1" : "  : 1");

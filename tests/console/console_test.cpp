@@ -43,13 +43,11 @@ TEST(Keys, PauseWithoutAKeyLastsItsTime) {
     EXPECT_EQ(backend.clock(), 3000ms);
 }
 
-TEST(Keys, ScriptNamesAndKeyNames) {
+TEST(Keys, ScriptNames) {
     const auto keys = console::parse_keys("a<Down><PgUp><F10><<<Enter>");
     const std::vector<std::string> expected = {
         "a", std::string("\0P", 2), std::string("\0I", 2), std::string("\0D", 2), "<", "\r"};
     EXPECT_EQ(keys, expected);
-    EXPECT_EQ(console::key_name(console::key::page_down), "<PgDn>");
-    EXPECT_EQ(console::key_name("\x01"), "<1>");
     EXPECT_THROW(console::parse_keys("<Nope>"), std::invalid_argument);
 }
 
