@@ -25,6 +25,9 @@ public:
     explicit Console(Backend& backend) : backend_(backend) {}
 
     [[nodiscard]] const Screen& screen() const { return screen_; }
+    /// Puts back a screen kept from screen(): every cell, the cursor and the
+    /// current colours, as they were. A panel drawn over a page closes so.
+    void restore_screen(const Screen& kept) { screen_ = kept; }
     [[nodiscard]] Backend& backend() { return backend_; }
 
     /// Blanks all 25 rows in the current colours; cursor to 1, 1.

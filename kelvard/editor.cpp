@@ -1,14 +1,11 @@
 // Start-up and the key loop of the page view: page keys, arrows, Enter,
-// defaults, save and cancel.
+// the help panel, the search, defaults, save and cancel.
 
 #include "kelvard/editor.hpp"
 
-#include <optional>
-#include <utility>
-
 #include "base/failure.hpp"
-#include "console/keys.hpp"
 #include "kelvard/colours.hpp"
+#include "kelvard/key_tables.hpp"
 #include "kelvard/report.hpp"
 
 namespace kelvard {
@@ -17,25 +14,6 @@ namespace {
 
 constexpr std::string_view help_bar =
     " <D>efaults  <Arrow keys> <Enter> <Page Up> <Page Down> <S>ave <C>ancel         ";
-
-enum class Action { page_up, page_down, line_up, line_down, edit, defaults, save, cancel };
-
-/// The key, compared as a whole text, and what it does in the page view.
-std::optional<Action> action_of(const std::string& key) {
-    namespace k = console::key;
-    static const std::pair<std::string, Action> bindings[] = {
-        {k::page_up, Action::page_up}, {k::page_down, Action::page_down},
-        {k::up, Action::line_up},      {k::down, Action::line_down},
-        {k::enter, Action::edit},      {"D", Action::defaults},
-        {"d", Action::defaults},       {"S", Action::save},
-        {"s", Action::save},           {"C", Action::cancel},
-        {"c", Action::cancel},
-    };
-    for (const auto& [text, action] : bindings) {
-        if (text == key) return action;
-    }
-    return std::nullopt;
-}
 
 void show_page(Editor& e, int page_number) {
     e.current_page = page_number;
@@ -105,20 +83,23 @@ void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
     con.write_text(help_bar);
 
     for (;;) {
-        const auto action = action_of(con.wait_key());
+        // Keys the table does not name are ignored.
+        const auto action = console::action_of(page_view_keys, con.wait_key());
         if (!action) continue;
         switch (*action) {
-            case Action::page_up: show_page(e, e.current_page > 1 ? e.current_page - 1 : page_count); break;
-            case Action::page_down: show_page(e, e.current_page < page_count ? e.current_page + 1 : 1); break;
-            case Action::line_up: move_line(e, -1); break;
-            case Action::line_down: move_line(e, +1); break;
-            case Action::edit: edit_item(e, e.current_line); break;
-            case Action::defaults:
+            case PageAction::page_up: show_page(e, e.current_page > 1 ? e.current_page - 1 : page_count); break;
+            case PageAction::page_down: show_page(e, e.current_page < page_count ? e.current_page + 1 : 1); break;
+            case PageAction::line_up: move_line(e, -1); break;
+            case PageAction::line_down: move_line(e, +1); break;
+            case PageAction::edit: edit_item(e, e.current_line); break;
+            case PageAction::explain: explain_line(e); break;
+            case PageAction::find: find_setting(e); break;
+            case PageAction::defaults:
                 reset_host_config(e.config);
                 draw_page(e);
                 break;
-            case Action::save: save_and_end(e);
-            case Action::cancel: cancel_and_end(e);
+            case PageAction::save: save_and_end(e);
+            case PageAction::cancel: cancel_and_end(e);
         }
     }
 }

@@ -45,4 +45,12 @@ void render_line(const Editor& editor, int line);
 /// highlighted (edit_item.cpp).
 void edit_item(Editor& editor, int line);
 
+/// F1 or ?: a panel over the page that explains the highlighted line; any
+/// key closes it, leaving the screen as it was (help_panel.cpp).
+void explain_line(Editor& editor);
+
+/// /: the search over the settings by label or name; Enter goes to the
+/// chosen setting's page and line, Escape changes nothing (find_setting.cpp).
+void find_setting(Editor& editor);
+
 }  // namespace kelvard

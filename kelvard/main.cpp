@@ -1,26 +1,23 @@
 #include "cli/command_line.hpp"
 #include "console/full_screen.hpp"
 #include "kelvard/editor.hpp"
+#include "kelvard/key_tables.hpp"
 
 namespace {
 
-constexpr cli::Program program{
+// The keys come from the tables the key loops use.
+const std::string details = kelvard::key_help() +
+                            "\n"
+                            "Files in GAME-DIRECTORY: KELVARD.HST (read, and written on S), CONFIG.TXT\n"
+                            "(written on S), RACE.NM (race names, read; created empty when missing).\n";
+
+const cli::Program program{
     .name = "kelvard",
     .operands = "[GAME-DIRECTORY]",
     .summary =
         "Edit the host configuration of a Vostrel game: the settings record\n"
         "KELVARD.HST in GAME-DIRECTORY (the current directory when none is given).\n",
-    .details =
-        "Keys:\n"
-        "  Page Up, Page Down  previous or next of the eleven pages\n"
-        "  Up, Down            move the highlighted line\n"
-        "  Enter               change the highlighted setting (Y or N, or a number and Enter)\n"
-        "  D                   fill in the built-in defaults (nothing is written yet)\n"
-        "  S                   save KELVARD.HST, write the CONFIG.TXT summary, and quit\n"
-        "  C                   quit without writing anything\n"
-        "\n"
-        "Files in GAME-DIRECTORY: KELVARD.HST (read, and written on S), CONFIG.TXT\n"
-        "(written on S), RACE.NM (race names, read; created empty when missing).\n",
+    .details = details,
 };
 
 }  // namespace

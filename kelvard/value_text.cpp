@@ -34,4 +34,14 @@ std::string screen_value_text(ValueKind kind, std::int32_t value) {
     return listed;
 }
 
+std::string plain_value_text(ValueKind kind, std::int32_t value) {
+    std::string plain;
+    for (char c : screen_value_text(kind, value)) {
+        if (c == ' ' && (plain.empty() || plain.back() == ' ')) continue;
+        plain += c;
+    }
+    if (!plain.empty() && plain.back() == ' ') plain.pop_back();
+    return plain;
+}
+
 }  // namespace kelvard

@@ -1,28 +1,24 @@
 #include "cli/command_line.hpp"
 #include "console/full_screen.hpp"
+#include "quorvine/key_tables.hpp"
 #include "quorvine/name_editor.hpp"
 
 namespace {
 
-constexpr cli::Program program{
+// The keys come from the tables the key loops use.
+const std::string details = quorvine::key_help() +
+                            "\n"
+                            "Files in the current directory: RACE.NM (read at the start, created empty\n"
+                            "when missing; written on S, keeping any bytes after its 682nd).\n";
+
+const cli::Program program{
     .name = "quorvine",
     .operands = "",
     .summary =
         "Give the eleven races of a Vostrel game their own names: the long name,\n"
         "the plural name and the adjective of each race in RACE.NM in the current\n"
         "directory. Any other word on the command line is ignored.\n",
-    .details =
-        "Keys:\n"
-        "  any key    leave the welcome screen\n"
-        "  1-9, a, b  rename race 1 to 11: type the long name, the plural name and the\n"
-        "             adjective, each ended by Enter (at most 30, 20 and 12 characters;\n"
-        "             Enter alone or a single character keeps the old name; put a name\n"
-        "             with a comma in double quotes)\n"
-        "  S or s     save RACE.NM and quit\n"
-        "  Q          quit without saving (upper case only)\n"
-        "\n"
-        "Files in the current directory: RACE.NM (read at the start, created empty\n"
-        "when missing; written on S, keeping any bytes after its 682nd).\n",
+    .details = details,
 };
 
 }  // namespace

@@ -119,4 +119,38 @@ TEST(Glyphs, EveryByteHasAPrintableGlyphThatMapsBack) {
     EXPECT_EQ(console::cp437_utf8(0x9B), "\u00A2") << "8-bit CSI is a cent sign";
 }
 
+TEST(RestoreScreen, PutsBackEveryCellTheCursorAndTheColours) {
+    console::ScriptedBackend backend;
+    backend.keep_snapshots();
+    console::Console con(backend);
+    con.set_colour(14, 1);
+    con.clear_screen();
+    con.move_cursor(25, 1);
+    con.write_text("status");
+    con.move_cursor(4, 7);
+    con.set_colour(7, 4);
+    con.write_text("line");
+    const console::Screen kept = con.screen();
+
+    // A panel drawn over it, in other colours, moving the cursor and scrolling.
+    con.set_colour(0, 7);
+    for (int row = 2; row <= 24; ++row) {
+        con.move_cursor(row, 1);
+        con.write_blanks(80);
+    }
+    con.move_cursor(24, 1);
+    con.write_line("scrolled");
+    ASSERT_FALSE(test::same_screen(con.screen(), kept));
+
+    con.restore_screen(kept);
+    EXPECT_TRUE(test::same_screen(con.screen(), kept));
+    EXPECT_EQ(con.screen().scroll_count(), kept.scroll_count());
+    con.write_text("!");
+    EXPECT_EQ(test::row(con.screen(), 4).substr(6, 5), "line!") << "writing goes on where it was, in its colours";
+    EXPECT_EQ(con.screen().row_colours(4), "14/1*6 7/4*5 14/1*69");
+    (void)con.read_key();
+    EXPECT_TRUE(test::same_screen(backend.snapshots().back(), con.screen()))
+        << "the backend is shown the screen put back";
+}
+
 }  // namespace
