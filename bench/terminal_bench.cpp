@@ -1,6 +1,7 @@
 // Figures of the terminal layer, reported, never judged as a test: kelvard
 // on a pseudo-terminal (TERM=xterm-256color, 80 x 25) plays a fixed script
-// (start, Down x5, Page Down x11, Up x5, Enter, 7, Enter, D, C) and, per
+// (start, Down x5, Page Down x11, Up x5, Enter, 7, Enter, F1 and a key to
+// close the panel, / with "mine" typed, Down and Enter, D, C) and, per
 // action, the bytes it writes to the terminal and the time from the key to
 // the last byte of its answer are printed; then the CPU time
 // and wake-ups of 5 idle seconds, and how soon quorvine's welcome screen
@@ -40,6 +41,7 @@ constexpr int quiet_ms = 100;
 constexpr const char* key_down = "\x1bOB";
 constexpr const char* key_up = "\x1bOA";
 constexpr const char* key_page_down = "\x1b[6~";
+constexpr const char* key_f1 = "\x1bOP";
 
 double milliseconds_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -186,6 +188,14 @@ std::vector<Step> script() {
     steps.push_back({"Enter", "\r", std::nullopt, 5});
     steps.push_back({"7", "7", std::nullopt, 5});
     steps.push_back({"Enter", "\r", std::nullopt, 5});
+    // The help panel builds the CONFIG.TXT lines, reading RACE.NM for each race line.
+    steps.push_back({"F1", key_f1, std::nullopt, 10});
+    steps.push_back({"x (closes)", "x", std::nullopt, 5});
+    steps.push_back({"/", "/", std::nullopt, 10});
+    for (const char* letter : {"m", "i", "n", "e"})
+        steps.push_back({std::string("/ ") + letter, letter, std::nullopt, 5});
+    steps.push_back({"/ Down", key_down, std::nullopt, 5});
+    steps.push_back({"/ Enter", "\r", std::nullopt, 5});
     steps.push_back({"D", "d", std::nullopt, 5});
     steps.push_back({"C", "c", std::nullopt, 5});
     return steps;

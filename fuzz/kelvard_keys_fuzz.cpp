@@ -1,5 +1,6 @@
 // The key loop of kelvard fed any keys, from the sample game directory:
-// pages, lines, the yes/no and number entries, defaults, save and cancel.
+// pages, lines, the yes/no and number entries, the help panel and the
+// search, defaults, save and cancel.
 // Nothing may be written before S; after S, KELVARD.HST holds only values
 // that D or Enter can store, and CONFIG.TXT reports exactly that record.
 //
