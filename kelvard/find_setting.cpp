@@ -32,8 +32,10 @@ constexpr int page_width = 4;
 constexpr int label_column = 8;
 constexpr int label_width = 42;
 constexpr int name_column = 51;
-constexpr int name_width = 28;  // the longest name
+constexpr int name_width = 28;  // the longest name, and a blank before the frame
+static_assert(name_column + name_width == box.right - 1);
 constexpr std::string_view key_hints = "Up, Down choose   Enter goes there   Escape back";
+constexpr std::string_view no_match = "No label or name holds this text.";
 
 constexpr char more_above = '\x18';  // code page 437 arrows on the frame
 constexpr char more_below = '\x19';
@@ -75,7 +77,7 @@ void draw_match(console::Console& con, int row, const LabelledSetting& m, bool c
     write_field(con, row, page_column, right_aligned(std::to_string(m.setting->page), page_width), colours,
                 label_column - page_column);
     write_field(con, row, label_column, fitted(m.label), colours, name_column - label_column);
-    write_field(con, row, name_column, m.setting->name, colours, box.right - name_column);
+    write_field(con, row, name_column, m.setting->name, colours, name_width + 1);
 }
 
 void draw_search(console::Console& con, const Search& s) {
@@ -83,9 +85,9 @@ void draw_search(console::Console& con, const Search& s) {
     draw_rule(con, box, search_row + 1);
     draw_rule(con, box, status_row - 1);
 
-    write_field(con, heading_row, page_column, "Page", colour::panel_caption, 4);
-    write_field(con, heading_row, label_column, "Setting", colour::panel_caption, 7);
-    write_field(con, heading_row, name_column, "Name", colour::panel_caption, 4);
+    write_field(con, heading_row, page_column, "Page", colour::panel_caption);
+    write_field(con, heading_row, label_column, "Setting", colour::panel_caption);
+    write_field(con, heading_row, name_column, "Name", colour::panel_caption);
 
     const int count = static_cast<int>(s.matches.size());
     for (int i = 0; i < shown_matches && s.top + i < count; ++i) {
@@ -107,11 +109,10 @@ void draw_search(console::Console& con, const Search& s) {
     const std::string status = count == 0   ? "No setting matches"
                                : count == 1 ? "1 setting matches"
                                             : std::to_string(count) + " settings match";
-    write_field(con, status_row, page_column, status, colour::panel, static_cast<int>(status.size()));
-    write_field(con, status_row, box.right - 2 - static_cast<int>(key_hints.size()) + 1, key_hints,
-                colour::panel_caption, static_cast<int>(key_hints.size()));
+    write_field(con, status_row, page_column, status, colour::panel);
+    write_field(con, status_row, box.right - 1 - static_cast<int>(key_hints.size()), key_hints, colour::panel_caption);
 
-    write_field(con, search_row, page_column, "Find:", colour::panel_caption, 5);
+    write_field(con, search_row, page_column, "Find:", colour::panel_caption);
     write_field(con, search_row, text_column, s.text, colour::search_text, static_cast<int>(longest_text));
     con.move_cursor(search_row, text_column + static_cast<int>(s.text.size()));
 }

@@ -91,7 +91,7 @@ void explain_line(Editor& e) {
                     text_width + text_column - caption_column);
         write_field(con, report_row, box.left + 1, report[i].text, colour::report_text, box.right - box.left - 1);
     }
-    write_field(con, closing_row, caption_column, "Any key closes this panel.", colour::panel, 26);
+    write_field(con, closing_row, caption_column, "Any key closes this panel.", colour::panel);
 
     while (console::action_of(help_panel_keys, con.wait_key()) != PanelAction::close) {
     }

@@ -62,4 +62,8 @@ void write_field(console::Console& con, int row, int column, std::string_view te
     con.write_blanks(width - static_cast<int>(shown.size()));
 }
 
+void write_field(console::Console& con, int row, int column, std::string_view text, console::ColourPair colours) {
+    write_field(con, row, column, text, colours, static_cast<int>(text.size()));
+}
+
 }  // namespace kelvard

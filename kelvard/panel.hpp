@@ -27,4 +27,7 @@ void draw_rule(console::Console& console, const PanelBox& box, int row);
 void write_field(console::Console& console, int row, int column, std::string_view text, console::ColourPair colours,
                  int width);
 
+/// `text` from row, column in `colours`, as long as it is.
+void write_field(console::Console& console, int row, int column, std::string_view text, console::ColourPair colours);
+
 }  // namespace kelvard

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "kelvard/settings.hpp"
 #include "kelvard_fixture.hpp"
 #include "monochrome.hpp"
 
@@ -224,6 +225,10 @@ TEST(FindSetting, TheTextTakesFortyCharactersAndBackspaceTakesThemBack) {
     const auto typed = run_with_names("/mine f");
     EXPECT_TRUE(test::same_screen(edited->screen(), typed->screen()));
     EXPECT_EQ(edited->session.backend.beeps(), 0) << "Backspace on no text does nothing";
+}
+
+TEST(FindSetting, EveryNameFitsItsColumn) {
+    for (const kelvard::Setting& s : kelvard::settings()) EXPECT_LE(s.name.size(), 28u) << s.name;
 }
 
 TEST(FindSetting, KeysWithoutAMeaningInTheSearchDoNothing) {
