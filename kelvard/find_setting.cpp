@@ -94,8 +94,7 @@ void draw_search(console::Console& con, const Search& s) {
         const int index = s.top + i;
         draw_match(con, first_match_row + i, *s.matches[static_cast<std::size_t>(index)], index == s.chosen);
     }
-    if (count == 0)
-        write_field(con, first_match_row, label_column, "No label or name holds this text.", colour::panel, 33);
+    if (count == 0) write_field(con, first_match_row, label_column, no_match, colour::panel);
     con.set_colour(colour::panel_frame);
     if (s.top > 0) {
         con.move_cursor(first_match_row, box.right);
