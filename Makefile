@@ -64,7 +64,7 @@ package:
 	@scripts/bootstrap package
 	@$(CONFIGURE) -B $(PACKAGE_BUILD) -DVOSTREL_WERROR=OFF -DVOSTREL_TESTS=OFF -DVOSTREL_BENCH=OFF >/dev/null
 	@cmake --build $(PACKAGE_BUILD) -j$(JOBS)
-	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null
+	@cd $(PACKAGE_BUILD) && { cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }; }
 	@scripts/check-package $(PACKAGE_BUILD)/*.deb
 
 clean:
