@@ -96,12 +96,10 @@ kelvard::HostConfig config_of(const fuzz::Bytes& bytes) {
 
 /// CONFIG.TXT as write_settings_report makes it from the record now in KELVARD.HST.
 fuzz::Bytes report_of_saved_record(const files::GameDirectory& directory) {
-    console::ScriptedBackend backend;
-    console::Console con(backend);
-    kelvard::Editor e{con, directory, {}};
-    kelvard::load_host_config(e.config, directory);
+    kelvard::HostConfig config;
+    kelvard::load_host_config(config, directory);
     fuzz::Bytes report;
-    for (const std::string& line : kelvard::settings_report_lines(e)) {
+    for (const std::string& line : kelvard::settings_report(config, directory).lines) {
         report.insert(report.end(), line.begin(), line.end());
         report.push_back(10);
         report.push_back(13);

@@ -3,9 +3,12 @@
 // the operations that draw, edit and save from it.
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "console/console.hpp"
 #include "files/game_directory.hpp"
 #include "kelvard/catalogue.hpp"
@@ -42,9 +45,30 @@ void render_line(Editor& editor, int line);
 /// within the line's limits, the line redrawn (edit_item.cpp).
 void edit_item(Editor& editor, int line);
 
-/// The lines of CONFIG.TXT, without their line ends (report.cpp).
-std::vector<std::string> settings_report_lines(const Editor& editor);
-/// Writes CONFIG.TXT in the game directory (report.cpp).
-void write_settings_report(const Editor& editor);
+// CONFIG.TXT (report.cpp).
+inline constexpr std::string_view report_file_name = "CONFIG.TXT";
+
+struct SettingsReport {
+    std::vector<std::string> lines;  ///< without their line ends
+    /// Why race names were left blank: RACE.NM could not be read.
+    std::optional<base::Failure> names_unread;
+};
+
+/// The report of the record, race names read from RACE.NM of the game
+/// directory; a name that cannot be read is left blank.
+SettingsReport settings_report(const HostConfig& config, const files::GameDirectory& directory);
+/// Writes CONFIG.TXT in the game directory; returns why race names were
+/// left blank, if they were.
+std::optional<base::Failure> write_settings_report(const HostConfig& config, const files::GameDirectory& directory);
+
+/// S: KELVARD.HST, then CONFIG.TXT, under one hold of the game directory's
+/// lock, so that two sessions saving at once leave a record and a report
+/// of the same settings. Neither file is written when either is anything
+/// but a regular file. Returns why the report's race names were left
+/// blank, if they were (save.cpp).
+std::optional<base::Failure> save_configuration(const HostConfig& config, const files::GameDirectory& directory);
+
+/// The warning told after a save whose report has blank race names.
+base::Failure blank_names_warning(const base::Failure& names_unread);
 
 }  // namespace kelvard

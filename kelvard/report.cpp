@@ -2,10 +2,12 @@
 // bytes 10 then 13. The report has labels, widths and units of its own, so
 // its rows are written out here in full rather than taken from the pages.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/number_text.hpp"
+#include "files/directory_lock.hpp"
 #include "files/safe_save.hpp"
 #include "kelvard/editor.hpp"
 #include "kelvard/value_text.hpp"
@@ -16,8 +18,6 @@ namespace {
 
 using console::number_text;
 using race_names::NameForm;
-
-constexpr std::string_view report_file_name = "CONFIG.TXT";
 
 enum class ReportValue { none, number, long_number, flag, tenths };
 
@@ -168,11 +168,23 @@ std::string value_text(const ReportRow& row, const HostConfig& config) {
     return {};
 }
 
+/// A race name for a report line. One that cannot be read is left blank,
+/// so that the save goes through; the first such failure is kept, to be told.
+std::string report_name(const files::GameDirectory& directory, int race, NameForm form,
+                        std::optional<base::Failure>& unread) {
+    try {
+        return race_names::read_race_name(directory, static_cast<std::int16_t>(race), static_cast<std::int16_t>(form));
+    } catch (const base::Failure& failure) {
+        if (!unread) unread = failure;
+        return {};
+    }
+}
+
 /// " name  " filled with blanks to 60 characters, then the value.
-std::string race_line(const Editor& e, const RaceBlock& block, int race) {
-    std::string text = " " + race_name_or_blank(e.directory, race, block.form) + "  ";
+std::string race_line(const HostConfig& config, const RaceBlock& block, int race, std::string_view name) {
+    std::string text = " " + std::string(name) + "  ";
     if (text.size() < 60) text.resize(60, ' ');
-    const std::int32_t v = e.config.get(word(block.field, race));
+    const std::int32_t v = config.get(word(block.field, race));
     text += number_text(v);
     if (block.ratio) text += v >= 10 ? " : 1" : "  : 1";
     return text + std::string(block.suffix);
@@ -180,31 +192,37 @@ std::string race_line(const Editor& e, const RaceBlock& block, int race) {
 
 }  // namespace
 
-/// The report's lines, without their line ends.
-std::vector<std::string> settings_report_lines(const Editor& e) {
-    std::vector<std::string> lines;
+SettingsReport settings_report(const HostConfig& config, const files::GameDirectory& directory) {
+    SettingsReport report;
     auto add_rows = [&](auto& rows) {
         for (const ReportRow& row : rows)
-            lines.push_back(std::string(row.text) + value_text(row, e.config) + std::string(row.suffix));
+            report.lines.push_back(std::string(row.text) + value_text(row, config) + std::string(row.suffix));
     };
     add_rows(general_setup);
     for (const RaceBlock& block : race_blocks) {
-        lines.emplace_back(" ");
-        lines.emplace_back(block.heading);
-        for (int race = 1; race <= race_names::race_count; ++race) lines.push_back(race_line(e, block, race));
+        report.lines.emplace_back(" ");
+        report.lines.emplace_back(block.heading);
+        for (int race = 1; race <= race_names::race_count; ++race) {
+            const std::string name = report_name(directory, race, block.form, report.names_unread);
+            report.lines.push_back(race_line(config, block, race, name));
+        }
     }
     add_rows(other_settings);
-    return lines;
+    return report;
 }
 
-void write_settings_report(const Editor& e) {
+std::optional<base::Failure> write_settings_report(const HostConfig& config, const files::GameDirectory& directory) {
+    const SettingsReport report = settings_report(config, directory);
     files::Bytes content;
-    for (const std::string& line : settings_report_lines(e)) {
+    for (const std::string& line : report.lines) {
         content.insert(content.end(), line.begin(), line.end());
         content.push_back(10);
         content.push_back(13);
     }
-    files::replace_file(files::locate_file(e.directory, report_file_name), content);
+    const auto path = files::locate_file(directory, report_file_name);
+    const files::DirectoryLock lock(files::folder_of(path));
+    files::replace_file(path, content);
+    return report.names_unread;
 }
 
 }  // namespace kelvard

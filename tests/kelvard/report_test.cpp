@@ -4,6 +4,7 @@
 
 #include "kelvard_fixture.hpp"
 #include "tests/support/golden.hpp"
+#include "tests/support/ordinary_user.hpp"
 
 namespace {
 
@@ -120,31 +121,36 @@ TEST(Report, AnOlderLongerReportLeavesNoTrace) {
 TEST(Report, AReportThatCannotBeWrittenStopsAfterTheRecordIsSaved) {
     KelvardRun k;
     test::write_file(k.dir / "CONFIG.TXT", "old report\n\r");
-    std::filesystem::permissions(k.dir / "CONFIG.TXT", std::filesystem::perms::owner_read);
-    k.session.backend.add_script("DS");
-    k.session.backend.add_script("x");  // answers "Hit any key"
-    testing::internal::CaptureStderr();
-    const auto status = k.session.run([&] { kelvard::run_kelvard(k.session.console, k.dir.game_directory()); });
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(err, "Permission denied: cannot write " + (k.dir / "CONFIG.TXT").string() + "\n");
-    EXPECT_EQ(test::read_text(k.dir / "CONFIG.TXT"), "old report\n\r");
-    EXPECT_EQ(k.saved_record().bytes, test::default_config().bytes);
-    EXPECT_EQ(test::folder_entries(k.dir.path()), (std::vector<std::string>{"CONFIG.TXT", "KELVARD.HST", "RACE.NM"}));
+    test::as_ordinary_user(k.dir.path(), [&] {
+        std::filesystem::permissions(k.dir / "CONFIG.TXT", std::filesystem::perms::owner_read);
+        k.session.backend.add_script("DS");
+        k.session.backend.add_script("x");  // answers "Hit any key"
+        testing::internal::CaptureStderr();
+        const auto status = k.session.run([&] { kelvard::run_kelvard(k.session.console, k.dir.game_directory()); });
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err, "kelvard: " + (k.dir / "CONFIG.TXT").string() + ": Permission denied\n");
+        EXPECT_EQ(test::read_text(k.dir / "CONFIG.TXT"), "old report\n\r");
+        EXPECT_EQ(k.saved_record().bytes, test::default_config().bytes);
+        EXPECT_EQ(test::folder_entries(k.dir.path()),
+                  (std::vector<std::string>{"CONFIG.TXT", "KELVARD.HST", "RACE.NM"}));
+    });
 }
 
 TEST(Save, AReadOnlyRecordStopsTheSaveAndIsLeftUnchanged) {
     KelvardRun k;
     test::write_file(k.dir / "KELVARD.HST", test::Bytes(336, 7));
-    std::filesystem::permissions(k.dir / "KELVARD.HST", std::filesystem::perms::owner_read);
-    k.session.backend.add_script("DSx");
-    testing::internal::CaptureStderr();
-    const auto status = k.session.run([&] { kelvard::run_kelvard(k.session.console, k.dir.game_directory()); });
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(err, "Permission denied: cannot write " + (k.dir / "KELVARD.HST").string() + "\n");
-    EXPECT_EQ(test::read_file(k.dir / "KELVARD.HST"), test::Bytes(336, 7));
-    EXPECT_FALSE(std::filesystem::exists(k.dir / "CONFIG.TXT"));
+    test::as_ordinary_user(k.dir.path(), [&] {
+        std::filesystem::permissions(k.dir / "KELVARD.HST", std::filesystem::perms::owner_read);
+        k.session.backend.add_script("DSx");
+        testing::internal::CaptureStderr();
+        const auto status = k.session.run([&] { kelvard::run_kelvard(k.session.console, k.dir.game_directory()); });
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err, "kelvard: " + (k.dir / "KELVARD.HST").string() + ": Permission denied\n");
+        EXPECT_EQ(test::read_file(k.dir / "KELVARD.HST"), test::Bytes(336, 7));
+        EXPECT_FALSE(std::filesystem::exists(k.dir / "CONFIG.TXT"));
+    });
 }
 
 }  // namespace
