@@ -236,7 +236,7 @@ void replace(const fs::path& path, const std::function<void(int fd)>& write_cont
 
     try {
         write_content(temporary.fd);
-    } catch (const base::Failure&) {
+    } catch (...) {
         discard();
         throw;
     }
