@@ -3,9 +3,12 @@
 // the operations that draw, edit and save from it.
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "console/console.hpp"
 #include "files/game_directory.hpp"
 #include "kelvard/catalogue.hpp"

@@ -19,8 +19,9 @@ constexpr cli::Program program{
         "(race adjectives, read; created empty when missing), TONS.LOG (written).\n"
         "\n"
         "Exit status: 0 when the table was written, 1 when TONS.HST is missing or\n"
-        "a file could not be read or written (TONS.LOG is never left half-written),\n"
-        "2 for a fault in the command line.\n",
+        "a file could not be read or written (TONS.LOG is never left half-written)\n"
+        "or the table could not be written to standard output, 2 for a fault in\n"
+        "the command line.\n",
 };
 
 }  // namespace
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     const auto directory = tons::tons_directory(command_line.operands);
     // Plain lines on standard output: the score board never takes over the
     // terminal, so it runs the same in a pipe, a cron job or a terminal.
+    console::hold_standard_descriptors();
     console::PlainBackend plain;
     console::Console con(plain);
-    return console::run_program(con, [&] { tons::run_tons(con, directory); });
+    return console::run_program(con, program.name, [&] { tons::run_tons(con, directory); });
 }

@@ -62,7 +62,7 @@ std::vector<std::string> folder_entries(const fs::path& folder) {
 
 std::optional<int> Session::run(const std::function<void()>& body) {
     try {
-        return console::run_program(console, body);
+        return console::run_program(console, program, body);
     } catch (const console::ScriptExhausted&) {
         return std::nullopt;
     }

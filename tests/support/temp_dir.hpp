@@ -54,6 +54,9 @@ std::vector<std::string> folder_entries(const fs::path& folder);
 
 /// A console on a scripted backend, for running a whole program in a test.
 struct Session {
+    explicit Session(std::string_view name) : program(name) {}
+
+    std::string_view program;  ///< names the program on standard error
     console::ScriptedBackend backend;
     console::Console console{backend};
 
