@@ -60,7 +60,6 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
         .get = command_line.values("get"),
         .diff = command_line.has("diff"),
         .defaults = command_line.has("defaults"),
-        .changes = {},
         .report = command_line.has("report"),
         .json = command_line.has("json"),
     };

@@ -16,13 +16,13 @@ namespace kelvard {
 
 /// What a command asks of kelvard, from its options.
 struct Script {
-    bool list = false;                    ///< every setting as NAME=VALUE
-    std::vector<std::string> get;         ///< these settings' values, in the order asked
-    bool diff = false;                    ///< the settings that differ from their defaults
-    bool defaults = false;                ///< start from the built-in defaults, as D does
-    std::vector<script::Change> changes;  ///< --set and --apply, in the order given
-    bool report = false;                  ///< CONFIG.TXT again from KELVARD.HST
-    bool json = false;                    ///< one JSON document instead of lines
+    bool list = false;                         ///< every setting as NAME=VALUE
+    std::vector<std::string> get = {};         ///< these settings' values, in the order asked
+    bool diff = false;                         ///< the settings that differ from their defaults
+    bool defaults = false;                     ///< start from the built-in defaults, as D does
+    std::vector<script::Change> changes = {};  ///< --set and --apply, in the order given
+    bool report = false;                       ///< CONFIG.TXT again from KELVARD.HST
+    bool json = false;                         ///< one JSON document instead of lines
 };
 
 /// Why the options cannot go together (for the usage fault); nothing when they can.

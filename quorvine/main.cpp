@@ -10,7 +10,7 @@ namespace {
 using cli::Argument;
 
 constexpr cli::Option options[] = {
-    {"list", Argument::none, {}, "print each race: R, LONG, SHORT, ADJECTIVE, TAB between"},
+    {"list", Argument::none, {}, "print each race's number and three names, TAB between"},
     {"set", Argument::required, "R.FIELD=TEXT", "rename a race (repeatable; all checked first)"},
     {"apply", Argument::required, "FILE", "rename races as FILE says ('-': standard input)"},
     {"json", Argument::none, {}, "with --list: print JSON"},
@@ -51,7 +51,7 @@ constexpr cli::Program program{
 
 /// The options, as quorvine's scripting interface takes them.
 int run_script(const cli::CommandLine& command_line, const files::GameDirectory& directory) {
-    quorvine::Script script{.list = command_line.has("list"), .changes = {}, .json = command_line.has("json")};
+    quorvine::Script script{.list = command_line.has("list"), .json = command_line.has("json")};
     for (const cli::Given& given : command_line.options) {
         if (given.name == "set") script.changes.push_back({script::Change::Source::set, given.value});
         if (given.name == "apply") script.changes.push_back({script::Change::Source::apply, given.value});

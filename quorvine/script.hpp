@@ -18,9 +18,9 @@ namespace quorvine {
 
 /// What a command asks of quorvine, from its options.
 struct Script {
-    bool list = false;                    ///< every race's three names
-    std::vector<script::Change> changes;  ///< --set and --apply, in the order given
-    bool json = false;                    ///< one JSON document instead of lines
+    bool list = false;                         ///< every race's three names
+    std::vector<script::Change> changes = {};  ///< --set and --apply, in the order given
+    bool json = false;                         ///< one JSON document instead of lines
 };
 
 /// Why the options cannot go together (for the usage fault); nothing when they can.
