@@ -38,11 +38,12 @@ sanitize-build: bootstrap
 fuzz: sanitize-build
 	@scripts/fuzz $(SANITIZE_BUILD) $(FUZZ_SECONDS)
 
-# Figures of the terminal layer (bytes, latency, idle CPU) and of the
-# durable saves (min/median/max ms); never a test.
+# Figures of the terminal layer (bytes, latency, idle CPU), of the durable
+# saves (min/median/max ms) and of kelvard --set run by a script; never a test.
 bench: build
 	@$(BUILD)/bench/terminal_bench $(BUILD)/kelvard
 	@$(BUILD)/bench/save_bench
+	@$(BUILD)/bench/script_bench
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
