@@ -44,7 +44,7 @@ constexpr cli::Program program{
         "yes, no, y, n, true, false, on, off. FILE holds NAME=VALUE lines as --list\n"
         "prints them; blank lines and lines starting with # are skipped. A value\n"
         "outside the limits of its line is refused, and then nothing is written.\n"
-        "--defaults goes with --set and --apply, which then change the defaults.\n"
+        "With --set or --apply, --defaults starts from the built-in defaults.\n"
         "\n"
         "Files in GAME-DIRECTORY: KELVARD.HST (read, and written on S), CONFIG.TXT\n"
         "(written on S), RACE.NM (race names, read; created empty when missing).\n"
