@@ -51,10 +51,12 @@ sanitize-build:
 fuzz: sanitize-build
 	@scripts/fuzz $(SANITIZE_BUILD) $(FUZZ_SECONDS)
 
-# Figures of the terminal layer and of the durable saves; never a test.
+# Figures of the terminal layer (bytes, latency, idle CPU), of the durable
+# saves (min/median/max ms) and of kelvard --set run by a script; never a test.
 bench: build
 	@$(BUILD)/bench/terminal_bench $(BUILD)/kelvard
 	@$(BUILD)/bench/save_bench
+	@$(BUILD)/bench/script_bench
 
 install: programs
 	@cmake --install $(BUILD) --prefix $(PREFIX)

@@ -30,10 +30,17 @@ add_custom_command(OUTPUT ${changelog}
                    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
 add_custom_target(compressed_docs ALL DEPENDS ${compressed} ${changelog})
 
-foreach(program kelvard quorvine tons)
-  install(FILES ${CMAKE_SOURCE_DIR}/completions/${program}
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-endforeach()
+# kelvard's completion carries the setting names, as the built kelvard lists them.
+set(completions ${CMAKE_BINARY_DIR}/completions)
+add_custom_command(OUTPUT ${completions}/kelvard
+                   COMMAND ${CMAKE_COMMAND} -DKELVARD=$<TARGET_FILE:kelvard>
+                           -DTEMPLATE=${CMAKE_SOURCE_DIR}/completions/kelvard.in -DOUTPUT=${completions}/kelvard
+                           -DSCRATCH=${CMAKE_BINARY_DIR}/completion-game -P ${CMAKE_SOURCE_DIR}/cmake/completion.cmake
+                   DEPENDS kelvard ${CMAKE_SOURCE_DIR}/completions/kelvard.in ${CMAKE_SOURCE_DIR}/cmake/completion.cmake
+                   VERBATIM)
+add_custom_target(completions ALL DEPENDS ${completions}/kelvard)
+install(FILES ${completions}/kelvard ${CMAKE_SOURCE_DIR}/completions/quorvine ${CMAKE_SOURCE_DIR}/completions/tons
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/${VOSTREL_PACKAGE_NAME})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${changelog} DESTINATION ${docdir})

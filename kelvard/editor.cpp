@@ -80,15 +80,6 @@ void move_line(Editor& e, int step) {
 
 }  // namespace
 
-files::GameDirectory kelvard_directory(const std::vector<std::string>& words) {
-    std::string text;
-    for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    return files::GameDirectory::from_typed(text);
-}
-
 void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
     // A directory that is not there is reported now, before the operator
     // makes edits that could never be saved.

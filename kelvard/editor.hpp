@@ -32,10 +32,6 @@ struct Editor {
 /// The whole program on a console: returns through end_program or a failure.
 void run_kelvard(console::Console& console, const files::GameDirectory& directory);
 
-/// The game directory from the command line words: joined by blanks,
-/// trimmed, a backslash appended.
-files::GameDirectory kelvard_directory(const std::vector<std::string>& words);
-
 // The page view (page_view.cpp).
 void draw_page(const Editor& editor);
 void draw_line(const Editor& editor, int line, bool highlighted);

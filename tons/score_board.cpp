@@ -39,6 +39,17 @@ files::GameDirectory tons_directory(const std::vector<std::string>& words) {
     return files::GameDirectory::from_typed(typed);
 }
 
+void write_score_log(const files::GameDirectory& directory, const std::vector<std::string>& lines) {
+    files::Bytes log;
+    for (const auto& line : lines) {
+        log.insert(log.end(), line.begin(), line.end());
+        log.insert(log.end(), log_line_end.begin(), log_line_end.end());
+    }
+    const auto log_path = files::locate_file(directory, log_file);
+    const files::DirectoryLock lock(files::folder_of(log_path));
+    files::replace_file(log_path, log);
+}
+
 void run_tons(console::Console& con, const files::GameDirectory& directory) {
     for (auto line : banner) con.write_line(line);
 
@@ -57,17 +68,9 @@ void run_tons(console::Console& con, const files::GameDirectory& directory) {
 
     // The table is built once, RACE.NM read along the way, before TONS.LOG
     // is touched: a failure anywhere leaves the old TONS.LOG whole.
-    const std::vector<std::string> lines = score_table(directory, read_tonnage(tonnage_path));
-    files::Bytes log;
-    for (const auto& line : lines) {
-        log.insert(log.end(), line.begin(), line.end());
-        log.insert(log.end(), log_line_end.begin(), log_line_end.end());
-    }
-    const auto log_path = files::locate_file(directory, log_file);
-    {
-        const files::DirectoryLock lock(files::folder_of(log_path));
-        files::replace_file(log_path, log);
-    }
+    const Tonnage tonnage = read_tonnage(tonnage_path);
+    const std::vector<std::string> lines = score_table(read_adjectives(directory), tonnage);
+    write_score_log(directory, lines);
 
     // The header goes to the screen with its line end bytes, as to the
     // file: each of them ends a row, so two empty rows follow it.

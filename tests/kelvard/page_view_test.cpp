@@ -67,22 +67,6 @@ TEST(StartUp, AMissingGameDirectoryIsReportedBeforeAnyEditing) {
     EXPECT_EQ(k.row_text(2), "Hit any key to return to system");
 }
 
-TEST(CommandLine, GameDirectoryText) {
-    struct Case {
-        std::vector<std::string> words;
-        const char* text;
-    };
-    const Case cases[] = {
-        {{}, ""},
-        {{"  c:\\games\\war  "}, "C:\\GAMES\\WAR\\"},
-        {{"c:\\games\\war\\"}, "C:\\GAMES\\WAR\\"},
-        {{"my", "game"}, "MY GAME\\"},
-        {{"   "}, ""},
-        {{"/srv/game/"}, "/SRV/GAME/"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(kelvard::kelvard_directory(c.words).text, c.text) << c.text;
-}
-
 TEST(Keys, PagesWrapAroundAndTitlesCoverEachOther) {
     KelvardRun k;
     k.run("<PgUp>");
