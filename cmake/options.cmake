@@ -16,3 +16,13 @@ function(vostrel_set_options target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()
+
+# The hardening a Debian package is built with, for what is installed: the
+# layers and the three programs.
+function(vostrel_harden target)
+  if(NOT VOSTREL_SANITIZE AND NOT VOSTREL_FUZZ)
+    target_compile_options(${target} PRIVATE -fstack-protector-strong
+                           $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+    target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now)
+  endif()
+endfunction()

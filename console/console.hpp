@@ -8,7 +8,9 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/failure.hpp"
 #include "console/backend.hpp"
 #include "console/screen.hpp"
 
@@ -68,8 +70,14 @@ public:
 
     /// Writes the failure line and "Hit any key to return to system", waits
     /// for a key where someone can press one, restores the terminal and
-    /// repeats the failure line on standard error. Returns the exit status.
-    int failure_stop(std::string_view message);
+    /// tells the failure on standard error, "PROGRAM: PATH: reason". Returns
+    /// the exit status.
+    int failure_stop(std::string_view program, const base::Failure& failure);
+
+    /// A failure that does not end the program, told on standard error once
+    /// the terminal is restored, however the program ends.
+    void warn_after_end(const base::Failure& warning) { warnings_.push_back(warning); }
+    [[nodiscard]] const std::vector<base::Failure>& warnings() const { return warnings_; }
 
 private:
     void line_end();
@@ -78,6 +86,7 @@ private:
     Backend& backend_;
     Screen screen_;
     std::deque<std::string> waiting_keys_;
+    std::vector<base::Failure> warnings_;
 };
 
 }  // namespace console

@@ -101,7 +101,7 @@ fuzz::Bytes report_of_saved_record(const files::GameDirectory& directory) {
     kelvard::HostConfig config;
     kelvard::load_host_config(config, directory);
     fuzz::Bytes report;
-    for (const kelvard::ReportLine& line : kelvard::settings_report(config, directory)) {
+    for (const kelvard::ReportLine& line : kelvard::settings_report(config, directory).lines) {
         report.insert(report.end(), line.text.begin(), line.text.end());
         report.push_back(10);
         report.push_back(13);

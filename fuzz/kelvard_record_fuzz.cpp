@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Row 25, the help bar's, is never written by a line of a page.
     fuzz::check(con.screen().row_text(25) == std::string(80, ' '), "a page line wrote on row 25");
 
-    kelvard::write_settings_report(e.config, e.directory);
+    fuzz::check(!kelvard::write_settings_report(e.config, e.directory), "a readable RACE.NM gave blank names");
     // Race names are cleaned of bytes below 12, so only the line ends hold a 10.
     const auto report = game.read("CONFIG.TXT");
     fuzz::check(report && fuzz::count_byte(*report, 10) == report_lines, "CONFIG.TXT does not hold 167 lines");

@@ -134,17 +134,17 @@ constexpr CatalogueLine cloning_and_other[] = {
 };
 
 const std::array<Page, page_count> pages = {{
-    {"General Setup                       ", general_setup, std::nullopt},
-    {"Ground Combat Attack Ratios         ", {}, RaceTable{"ground_combat_ratio",    NameForm::long_name, " ground combat ratio ",     ratio,   1, 40}},
-    {"Ground Combat Defense Ratios        ", {}, RaceTable{"ground_defense_ratio",   NameForm::long_name, " ground defense ratio ",    ratio,   1, 40}},
-    {"Free fighters made on starbases     ", {}, RaceTable{"free_starbase_fighters", NameForm::plural,    " free starbase fighters ",  number,  0, 50}},
-    {"Mineral mining rates                ", {}, RaceTable{"mining_rate",            NameForm::plural,    " mineral mining rate ",     percent, 50, 500}},
-    {"Tax collection rates                ", {}, RaceTable{"tax_rate",               NameForm::plural,    " taxes collected ",         percent, 50, 500}},
-    {" Race Advantages                    ", race_advantages, std::nullopt},
-    {" Ranges and rates I                 ", ranges_and_rates_1, std::nullopt},
-    {" Ranges and rates II                ", ranges_and_rates_2, std::nullopt},
-    {" Meteor impacts                     ", meteor_impacts, std::nullopt},
-    {" Cloning and other                  ", cloning_and_other, std::nullopt},
+    {.title = "General Setup                       ", .lines = general_setup},
+    {.title = "Ground Combat Attack Ratios         ", .races = RaceTable{"ground_combat_ratio",    NameForm::long_name, " ground combat ratio ",     ratio,   1, 40}},
+    {.title = "Ground Combat Defense Ratios        ", .races = RaceTable{"ground_defense_ratio",   NameForm::long_name, " ground defense ratio ",    ratio,   1, 40}},
+    {.title = "Free fighters made on starbases     ", .races = RaceTable{"free_starbase_fighters", NameForm::plural,    " free starbase fighters ",  number,  0, 50}},
+    {.title = "Mineral mining rates                ", .races = RaceTable{"mining_rate",            NameForm::plural,    " mineral mining rate ",     percent, 50, 500}},
+    {.title = "Tax collection rates                ", .races = RaceTable{"tax_rate",               NameForm::plural,    " taxes collected ",         percent, 50, 500}},
+    {.title = " Race Advantages                    ", .lines = race_advantages},
+    {.title = " Ranges and rates I                 ", .lines = ranges_and_rates_1},
+    {.title = " Ranges and rates II                ", .lines = ranges_and_rates_2},
+    {.title = " Meteor impacts                     ", .lines = meteor_impacts},
+    {.title = " Cloning and other                  ", .lines = cloning_and_other},
 }};
 // clang-format on
 

@@ -42,8 +42,8 @@ struct RaceTable {
 
 struct Page {
     std::string_view title;  ///< 36 characters, so a title covers the one before
-    std::span<const CatalogueLine> lines;
-    std::optional<RaceTable> races;
+    std::span<const CatalogueLine> lines = {};
+    std::optional<RaceTable> races = {};
 
     [[nodiscard]] int line_count() const { return races ? race_names::race_count : static_cast<int>(lines.size()); }
 };

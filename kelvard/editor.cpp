@@ -32,9 +32,10 @@ void move_line(Editor& e, int step) {
 
 [[noreturn]] void save_and_end(Editor& e) {
     auto& con = e.console;
-    save_settings(e.config, e.directory);
+    // A failure of either file shows where the save messages go.
     con.move_cursor(22, 10);
     con.set_colour(colour::saved_message);
+    if (const auto unread = save_configuration(e.config, e.directory)) con.warn_after_end(blank_names_warning(*unread));
     con.write_line("Data saved to disk as:  KELVARD.HST");
     con.move_cursor(23, 10);
     con.write_line(e.directory.text + "CONFIG.TXT file has been made");
@@ -57,26 +58,25 @@ void move_line(Editor& e, int step) {
 
 }  // namespace
 
-files::GameDirectory kelvard_directory(const std::vector<std::string>& words) {
-    std::string text;
-    for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    return files::GameDirectory::from_typed(text);
-}
-
 void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
     // A directory that is not there is reported now, before the operator
     // makes edits that could never be saved.
-    if (!directory.text.empty() && !files::find_folder(directory))
-        throw base::Failure("Path not found: the game directory " + directory.typed + " does not exist");
+    if (!directory.text.empty() && !files::find_folder(directory)) {
+        std::string shown = directory.typed;
+        if (shown.size() > 1 && shown.back() == '\\') shown.pop_back();
+        throw base::Failure("Path not found: the game directory " + directory.typed + " does not exist", shown,
+                            "Path not found");
+    }
 
     Editor e{con, directory, {}};
     e.remembered_line.fill(1);
     con.set_colour(colour::screen);
     con.clear_screen();
     load_host_config(e.config, e.directory);
+    // RACE.NM is tried once now, as the lookups open it: a file that cannot
+    // be read ends the program before any edit, instead of a report with
+    // blank names at the end.
+    race_names::try_race_names(e.directory);
     draw_page(e);
     con.move_cursor(25, 1);
     con.set_colour(colour::help_bar);

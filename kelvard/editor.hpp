@@ -3,9 +3,12 @@
 // the operations that draw, edit and save from it.
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "console/console.hpp"
 #include "files/game_directory.hpp"
 #include "kelvard/catalogue.hpp"
@@ -28,10 +31,6 @@ struct Editor {
 
 /// The whole program on a console: returns through end_program or a failure.
 void run_kelvard(console::Console& console, const files::GameDirectory& directory);
-
-/// The game directory from the command line words: joined by blanks,
-/// trimmed, a backslash appended.
-files::GameDirectory kelvard_directory(const std::vector<std::string>& words);
 
 // The page view (page_view.cpp).
 void draw_page(const Editor& editor);

@@ -83,7 +83,7 @@ void explain_line(Editor& e) {
         ++row;
     }
 
-    const auto report = settings_report(e.config, e.directory);
+    const auto report = settings_report(e.config, e.directory).lines;
     for (std::size_t i = 0; i < report.size(); ++i) {
         if (report[i].word != s.word) continue;
         write_field(con, report_caption_row, caption_column,

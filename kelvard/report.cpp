@@ -5,6 +5,7 @@
 #include "kelvard/report.hpp"
 
 #include "console/number_text.hpp"
+#include "files/directory_lock.hpp"
 #include "files/game_directory.hpp"
 #include "files/safe_save.hpp"
 #include "kelvard/catalogue.hpp"
@@ -16,8 +17,6 @@ namespace {
 
 using console::number_text;
 using race_names::NameForm;
-
-constexpr std::string_view report_file_name = "CONFIG.TXT";
 
 enum class ReportValue { none, number, flag, tenths };
 
@@ -167,10 +166,21 @@ std::string value_text(const ReportRow& row, const HostConfig& config) {
     return {};
 }
 
+/// A race name for a report line. One that cannot be read is left blank,
+/// so that the save goes through; the first such failure is kept, to be told.
+std::string report_name(const files::GameDirectory& directory, int race, NameForm form,
+                        std::optional<base::Failure>& unread) {
+    try {
+        return race_names::read_race_name(directory, static_cast<std::int16_t>(race), static_cast<std::int16_t>(form));
+    } catch (const base::Failure& failure) {
+        if (!unread) unread = failure;
+        return {};
+    }
+}
+
 /// " name  " filled with blanks to 60 characters, then the value.
-std::string race_line(const HostConfig& config, const files::GameDirectory& directory, const RaceBlock& block,
-                      int race) {
-    std::string text = " " + race_name_or_blank(directory, race, block.form) + "  ";
+std::string race_line(const HostConfig& config, const RaceBlock& block, int race, std::string_view name) {
+    std::string text = " " + std::string(name) + "  ";
     if (text.size() < 60) text.resize(60, ' ');
     const std::int32_t v = config.get(word(block.field, race));
     text += number_text(v);
@@ -180,38 +190,39 @@ std::string race_line(const HostConfig& config, const files::GameDirectory& dire
 
 }  // namespace
 
-std::vector<ReportLine> settings_report(const HostConfig& config, const files::GameDirectory& directory) {
-    std::vector<ReportLine> lines;
+SettingsReport settings_report(const HostConfig& config, const files::GameDirectory& directory) {
+    SettingsReport report;
     auto add_rows = [&](auto& rows) {
         for (const ReportRow& row : rows) {
             std::string text = std::string(row.text) + value_text(row, config) + std::string(row.suffix);
-            lines.push_back({std::move(text), row.value == none ? std::nullopt : std::optional(row.word)});
+            report.lines.push_back({std::move(text), row.value == none ? std::nullopt : std::optional(row.word)});
         }
     };
     add_rows(general_setup);
     for (const RaceBlock& block : race_blocks) {
-        lines.push_back({" ", std::nullopt});
-        lines.push_back({std::string(block.heading), std::nullopt});
-        for (int race = 1; race <= race_names::race_count; ++race)
-            lines.push_back({race_line(config, directory, block, race), word(block.field, race)});
+        report.lines.push_back({" ", std::nullopt});
+        report.lines.push_back({std::string(block.heading), std::nullopt});
+        for (int race = 1; race <= race_names::race_count; ++race) {
+            const std::string name = report_name(directory, race, block.form, report.names_unread);
+            report.lines.push_back({race_line(config, block, race, name), word(block.field, race)});
+        }
     }
     add_rows(other_settings);
-    return lines;
+    return report;
 }
 
-void write_settings_report(const HostConfig& config, const files::GameDirectory& directory) {
+std::optional<base::Failure> write_settings_report(const HostConfig& config, const files::GameDirectory& directory) {
+    const SettingsReport report = settings_report(config, directory);
     files::Bytes content;
-    for (const ReportLine& line : settings_report(config, directory)) {
+    for (const ReportLine& line : report.lines) {
         content.insert(content.end(), line.text.begin(), line.text.end());
         content.push_back(10);
         content.push_back(13);
     }
-    files::replace_file(files::locate_file(directory, report_file_name), content);
-}
-
-void save_settings(const HostConfig& config, const files::GameDirectory& directory) {
-    save_host_config(config, directory);
-    write_settings_report(config, directory);
+    const auto path = files::locate_file(directory, report_file_name);
+    const files::DirectoryLock lock(files::folder_of(path));
+    files::replace_file(path, content);
+    return report.names_unread;
 }
 
 }  // namespace kelvard

@@ -9,6 +9,7 @@
 #include "kelvard/value_text.hpp"
 #include "kelvard_fixture.hpp"
 #include "tests/support/golden.hpp"
+#include "tests/support/ordinary_user.hpp"
 
 namespace {
 
@@ -17,7 +18,7 @@ using kelvard::ValueKind;
 /// An editor on a scripted console, to draw or edit single lines.
 struct Pages {
     test::TempDir dir;
-    test::Session session;
+    test::Session session{"kelvard"};
     kelvard::Editor editor{session.console, dir.game_directory(), {}};
 
     /// Line `line` of page `page` as render_line writes it, trailing blanks removed.
@@ -151,8 +152,10 @@ TEST(RaceLines, TheValueStandsAtColumn61WhateverTheName) {
 TEST(RaceLines, AnUnreadableNameFileGivesEmptyNamesNotAnEnd) {
     Pages pages;
     test::write_file(pages.dir / "RACE.NM", test::Bytes(682, 'x'));
-    std::filesystem::permissions(pages.dir / "RACE.NM", std::filesystem::perms::none);
-    EXPECT_EQ(pages.line_text(4, 1), "  free starbase fighters" + std::string(36, ' ') + " 0");
+    test::as_ordinary_user(pages.dir.path(), [&] {
+        std::filesystem::permissions(pages.dir / "RACE.NM", std::filesystem::perms::none);
+        EXPECT_EQ(pages.line_text(4, 1), "  free starbase fighters" + std::string(36, ' ') + " 0");
+    });
 }
 
 TEST(RenderLine, FinishesTheLineToColumn79AndEndsIt) {

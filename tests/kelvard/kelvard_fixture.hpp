@@ -48,7 +48,7 @@ inline kelvard::HostConfig default_config() {
 class KelvardRun {
 public:
     TempDir dir;
-    Session session;
+    Session session{"kelvard"};
 
     void write_record(const kelvard::HostConfig& c) {
         write_file(dir / "KELVARD.HST", Bytes(c.bytes.begin(), c.bytes.end()));

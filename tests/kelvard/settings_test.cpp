@@ -86,7 +86,7 @@ TEST(Settings, LabelsAreThePageLabelsTrimmedWithRaceNames) {
 
 TEST(Report, EverySettingIsReportedByExactlyOneLine) {
     test::TempDir dir;
-    const auto report = kelvard::settings_report(test::default_config(), dir.game_directory());
+    const auto report = kelvard::settings_report(test::default_config(), dir.game_directory()).lines;
     ASSERT_EQ(report.size(), 167u);
     std::map<std::uint16_t, int> reported;  // word offset -> report lines
     for (const kelvard::ReportLine& line : report) {
