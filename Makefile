@@ -1,36 +1,49 @@
-# The two commands of the README, and a few more for developers.
-#   make demo   build, then open kelvard on a copy of the sample game directory
-#   make test   build, then run every test
+# The two commands of the README, and a few more.
+#   make demo     build the three programs, then open kelvard on a copy of the sample game directory
+#   make test     build everything, then run every test
+#   make install  install the programs, man pages and completions (PREFIX, DESTDIR)
+#   make package  build the Debian package and check it with lintian
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+PACKAGE_BUILD ?= build-package
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
-.PHONY: all bootstrap build sanitize-build demo test fuzz bench clean
+MAKEFLAGS += --no-print-directory
+# One line per target built; a compiler's own lines only when it has something to say.
+CONFIGURE = cmake -S . -DVOSTREL_WERROR=ON -DCMAKE_RULE_MESSAGES=OFF -Wno-dev --log-level=WARNING
+PROGRAMS = kelvard quorvine tons
 
-all: build
+.PHONY: all demo programs build sanitize-build test fuzz bench install package clean
 
-bootstrap:
-	@scripts/bootstrap
+all: programs
 
-build: bootstrap
-	@cmake -S . -B $(BUILD) -DVOSTREL_WERROR=ON >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
+programs:
+	@scripts/bootstrap demo
+	@$(CONFIGURE) -B $(BUILD) -DVOSTREL_TESTS=OFF -DVOSTREL_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target $(PROGRAMS)
 
-demo: build
+demo: programs
 	@rm -rf $(BUILD)/demo-game
 	@cp -r examples/game $(BUILD)/demo-game
 	@echo "Opening kelvard on $(BUILD)/demo-game (S saves, C quits without saving)"
 	@$(BUILD)/kelvard $(BUILD)/demo-game
 
-# The whole suite twice: once as built for use, once under AddressSanitizer
-# and UndefinedBehaviorSanitizer (clang), with a short run of every fuzz target.
-test: build sanitize-build
-	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
-	@cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
+build:
+	@scripts/bootstrap test
+	@$(CONFIGURE) -B $(BUILD) -DVOSTREL_TESTS=ON -DVOSTREL_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
 
-sanitize-build: bootstrap
-	@CC=clang CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DVOSTREL_WERROR=ON -DVOSTREL_SANITIZE=ON \
+# The suite runs twice: as built, and under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang), with a short run of every fuzz target.
+test: build sanitize-build
+	@scripts/run-tests $(BUILD) $(JOBS)
+	@scripts/run-tests $(SANITIZE_BUILD) $(JOBS)
+
+sanitize-build:
+	@scripts/bootstrap test
+	@CC=clang CXX=clang++ $(CONFIGURE) -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOSTREL_SANITIZE=ON \
 		-DVOSTREL_FUZZ=ON -DVOSTREL_BENCH=OFF >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 
@@ -38,11 +51,23 @@ sanitize-build: bootstrap
 fuzz: sanitize-build
 	@scripts/fuzz $(SANITIZE_BUILD) $(FUZZ_SECONDS)
 
-# Figures of the terminal layer (bytes, latency, idle CPU) and of the
-# durable saves (min/median/max ms); never a test.
+# Figures of the terminal layer (bytes, latency, idle CPU), of the durable
+# saves (min/median/max ms) and of kelvard --set run by a script; never a test.
 bench: build
 	@$(BUILD)/bench/terminal_bench $(BUILD)/kelvard
 	@$(BUILD)/bench/save_bench
+	@$(BUILD)/bench/script_bench
+
+install: programs
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A release build of its own, installed under /usr in the package.
+package:
+	@scripts/bootstrap package
+	@$(CONFIGURE) -B $(PACKAGE_BUILD) -DVOSTREL_WERROR=OFF -DVOSTREL_TESTS=OFF -DVOSTREL_BENCH=OFF >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j$(JOBS)
+	@cd $(PACKAGE_BUILD) && { cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }; }
+	@scripts/check-package $(PACKAGE_BUILD)/*.deb
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(PACKAGE_BUILD)

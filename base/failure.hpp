@@ -4,14 +4,38 @@
 // console's run_program catches it, for the failure stop.
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace base {
 
-/// A failed file or console operation; the text names the failure and the
-/// file, e.g. "Permission denied: cannot write /srv/game/KELVARD.HST".
+/// A failed file or console operation. The text is the line the screen
+/// shows ("Permission denied: cannot write /srv/game/KELVARD.HST"); the path
+/// and the reason stand apart as well, for the line on standard error.
 class Failure : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    /// A failure of no one file: the text is the reason.
+    explicit Failure(const std::string& text) : std::runtime_error(text), reason_(text) {}
+    /// A failure of the file or folder `path`, for `reason` ("Disk full").
+    Failure(const std::string& text, std::string path, std::string reason)
+        : std::runtime_error(text), path_(std::move(path)), reason_(std::move(reason)) {}
+
+    /// Empty when no file is concerned.
+    [[nodiscard]] const std::string& path() const noexcept { return path_; }
+    [[nodiscard]] const std::string& reason() const noexcept { return reason_; }
+
+    /// The line for the shell: "PROGRAM: PATH: reason", or "PROGRAM: reason".
+    [[nodiscard]] std::string shell_line(std::string_view program) const {
+        std::string line(program);
+        line += ": ";
+        if (!path_.empty()) line += path_ + ": ";
+        return line + reason_;
+    }
+
+private:
+    std::string path_;
+    std::string reason_;
 };
 
 }  // namespace base

@@ -209,7 +209,8 @@ struct Walk {
 
 /// kelvard under `kind`, traced: the first screen, then on every page a
 /// Down on each line with one below it and a Page Down; then Enter 7 Enter,
-/// D, C and a key to end the pause.
+/// F1 and a key to close the panel, "/mine" with Down and Enter, D, C and a
+/// key to end the pause.
 Walk walk(const fs::path& kelvard, const Kind& kind, const fs::path& trace) {
     const auto caps_found = test::capabilities_of(kind.term);
     if (!caps_found) {
@@ -256,6 +257,13 @@ Walk walk(const fs::path& kelvard, const Kind& kind, const fs::path& trace) {
     w.steps.push_back(measure("Enter", 1, "\r"));
     w.steps.push_back(measure("7", 1, "7"));
     w.steps.push_back(measure("Enter", 1, "\r"));
+    // The help panel of the line and the search, which lands on a match.
+    w.steps.push_back(measure("F1", 1, test::key_sequence(kind.term, "kf1")));
+    w.steps.push_back(measure("x (closes the panel)", 1, "x"));
+    w.steps.push_back(measure("/", 1, "/"));
+    for (const char* letter : {"m", "i", "n", "e"}) w.steps.push_back(measure(letter, 1, letter));
+    w.steps.push_back(measure("Down (a match)", 1, down));
+    w.steps.push_back(measure("Enter (goes there)", 1, "\r"));
     w.steps.push_back(measure("D", 1, "d"));
     w.steps.push_back(measure("C", 1, "c"));
     w.steps.push_back(measure("a key to end the pause", 1, "x", true));

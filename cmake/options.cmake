@@ -17,11 +17,22 @@ function(vostrel_set_options target)
   endif()
 endfunction()
 
+# The hardening a Debian package is built with, for what is installed: the
+# layers and the three programs.
+function(vostrel_harden target)
+  if(NOT VOSTREL_SANITIZE AND NOT VOSTREL_FUZZ)
+    target_compile_options(${target} PRIVATE -fstack-protector-strong
+                           $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+    target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now)
+  endif()
+endfunction()
+
 # A program a game host runs: the C++ runtime is linked in, so that start-up
 # does not spend its first milliseconds resolving the symbols of the shared
 # libstdc++ (the sanitizer build keeps it shared, as its runtime expects).
 function(vostrel_program target)
   vostrel_set_options(${target})
+  vostrel_harden(${target})
   if(NOT VOSTREL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()

@@ -32,6 +32,10 @@ public:
     [[nodiscard]] virtual bool has_keyboard() const = 0;
     /// Leaves the terminal as the program found it. Safe to call twice.
     virtual void restore() {}
+    /// Whether what is shown reaches a terminal, where someone reads it.
+    [[nodiscard]] virtual bool shown_at_a_terminal() const { return true; }
+    /// errno of the first output that could not be written, or 0.
+    [[nodiscard]] virtual int output_error() const { return 0; }
 };
 
 }  // namespace console

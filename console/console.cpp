@@ -1,8 +1,16 @@
 #include "console/console.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <exception>
 #include <iostream>
+#include <new>
+#include <string>
 
 #include "console/number_text.hpp"
 #include "console/run_program.hpp"
@@ -105,10 +113,10 @@ void Console::end_program(int exit_code) {
     throw ProgramEnd{exit_code};
 }
 
-int Console::failure_stop(std::string_view message) {
+int Console::failure_stop(std::string_view program, const base::Failure& failure) {
     // Plain grey on black, whatever the program had set, so it can be read.
     set_colour(7, 0);
-    write_line(message);
+    write_line(failure.what());
     write_text("Hit any key to return to system");
     if (backend_.has_keyboard()) {
         waiting_keys_.clear();
@@ -121,26 +129,67 @@ int Console::failure_stop(std::string_view message) {
         backend_.present(screen_);
     }
     backend_.restore();
-    std::cerr << message << '\n';
+    std::cerr << failure.shell_line(program) << '\n';
     return 1;
 }
 
-int run_program(Console& console, const std::function<void()>& body) {
+namespace {
+
+/// What the program did not foresee, worded for the failure stop.
+base::Failure unforeseen(const std::exception& exception) {
+    if (dynamic_cast<const std::bad_alloc*>(&exception) != nullptr) return base::Failure("Out of memory");
+    return base::Failure(std::string("Internal error: ") + exception.what());
+}
+
+/// The body, and the failure stop when it fails.
+int run_body(Console& console, std::string_view program, const std::function<void()>& body) {
     try {
-        try {
-            body();
-            console.backend().restore();
-            return 0;
-        } catch (const ProgramEnd& end) {
-            console.backend().restore();
-            return end.exit_code;
-        } catch (const base::Failure& failure) {
-            return console.failure_stop(failure.what());
-        }
+        body();
+        console.backend().restore();
+        return 0;
+    } catch (const ProgramEnd& end) {
+        console.backend().restore();
+        return end.exit_code;
+    } catch (const base::Failure& failure) {
+        return console.failure_stop(program, failure);
+    } catch (const std::exception& exception) {
+        return console.failure_stop(program, unforeseen(exception));
+    }
+}
+
+}  // namespace
+
+void hold_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free number: this one, as all below it are open.
+        const int held = open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != fd) close(held);
+    }
+}
+
+int run_program(Console& console, std::string_view program, const std::function<void()>& body) {
+    hold_standard_descriptors();
+    int status = 1;
+    try {
+        status = run_body(console, program, body);
     } catch (const Interrupted& interrupted) {
         console.backend().restore();
-        return 128 + interrupted.signal_number;
+        status = 128 + interrupted.signal_number;
+    } catch (const std::exception&) {
+        // The failure stop itself failed (no memory left to draw it): the
+        // terminal goes back all the same, and the status tells the shell.
+        console.backend().restore();
+        status = 1;
     }
+    for (const base::Failure& warning : console.warnings()) std::cerr << warning.shell_line(program) << '\n';
+    if (const int error = console.backend().output_error(); error != 0) {
+        // A reader that has read enough (head) closes its end: no fault.
+        if (error == EPIPE) return status == 0 ? 128 + SIGPIPE : status;
+        std::cerr << program << ": standard output: " << std::strerror(error) << '\n';
+        if (status == 0) status = 1;
+    }
+    return status;
 }
 
 }  // namespace console

@@ -8,23 +8,35 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/failure.hpp"
 #include "console/backend.hpp"
 #include "console/screen.hpp"
 
 namespace console {
+
+/// A foreground (0-15, or 16-31 blinking) on a background (0-7).
+struct ColourPair {
+    int foreground;
+    int background;
+};
 
 class Console {
 public:
     explicit Console(Backend& backend) : backend_(backend) {}
 
     [[nodiscard]] const Screen& screen() const { return screen_; }
+    /// Puts back a screen kept from screen(): every cell, the cursor and the
+    /// current colours, as they were. A panel drawn over a page closes so.
+    void restore_screen(const Screen& kept) { screen_ = kept; }
     [[nodiscard]] Backend& backend() { return backend_; }
 
     /// Blanks all 25 rows in the current colours; cursor to 1, 1.
     void clear_screen();
     /// Foreground 0-15, or 16-31 for colour - 16 blinking; background shows mod 8.
     void set_colour(int foreground, int background);
+    void set_colour(ColourPair c) { set_colour(c.foreground, c.background); }
     /// Changes the foreground only.
     void set_colour(int foreground);
     void move_cursor(int row, int column);
@@ -58,8 +70,14 @@ public:
 
     /// Writes the failure line and "Hit any key to return to system", waits
     /// for a key where someone can press one, restores the terminal and
-    /// repeats the failure line on standard error. Returns the exit status.
-    int failure_stop(std::string_view message);
+    /// tells the failure on standard error, "PROGRAM: PATH: reason". Returns
+    /// the exit status.
+    int failure_stop(std::string_view program, const base::Failure& failure);
+
+    /// A failure that does not end the program, told on standard error once
+    /// the terminal is restored, however the program ends.
+    void warn_after_end(const base::Failure& warning) { warnings_.push_back(warning); }
+    [[nodiscard]] const std::vector<base::Failure>& warnings() const { return warnings_; }
 
 private:
     void line_end();
@@ -68,6 +86,7 @@ private:
     Backend& backend_;
     Screen screen_;
     std::deque<std::string> waiting_keys_;
+    std::vector<base::Failure> warnings_;
 };
 
 }  // namespace console

@@ -1,7 +1,6 @@
 #include "console/cp437.hpp"
 
 #include <array>
-#include <string_view>
 
 namespace console {
 
@@ -53,6 +52,12 @@ void append_utf8(std::string& out, char32_t c) {
 std::string cp437_utf8(unsigned char byte) {
     std::string out;
     append_utf8(out, cp437_glyph(byte));
+    return out;
+}
+
+std::string cp437_text(std::string_view bytes) {
+    std::string out;
+    for (char byte : bytes) append_utf8(out, cp437_glyph(static_cast<unsigned char>(byte)));
     return out;
 }
 

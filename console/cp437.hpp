@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace console {
 
@@ -13,6 +14,9 @@ char32_t cp437_glyph(unsigned char byte);
 
 /// The glyph of a byte as UTF-8.
 std::string cp437_utf8(unsigned char byte);
+
+/// The glyphs of bytes as UTF-8 text: a name as the screen shows it.
+std::string cp437_text(std::string_view bytes);
 
 /// The byte whose glyph is `glyph`, if any (typed text back to bytes).
 std::optional<unsigned char> cp437_byte(char32_t glyph);

@@ -1,8 +1,9 @@
-// Line entry: "? ", the typed line echoed, then the entry rules of the
-// original console. Leading blanks and tabs are skipped; a double quote
-// first takes the text up to the next one as typed; otherwise the text goes
-// up to a comma or the end, less trailing blanks. Anything but blanks after
-// that is answered with "Redo from start" and a new "? ".
+// Line entry: "? ", the typed line echoed, then the entry is taken from it.
+// Leading blanks and tabs are skipped; a double quote first takes the text
+// up to the next one as typed, so a name may hold a comma; otherwise the
+// text goes up to a comma or the end, less trailing blanks. Anything but
+// blanks after that (a tab included) is answered with "Redo from start" and
+// a new "? ".
 
 #include <optional>
 #include <vector>
@@ -39,8 +40,9 @@ std::optional<std::string> parse_entry(const std::string& line) {
         value = line.substr(i, rest - i);
         while (!value.empty() && value.back() == ' ') value.pop_back();
     }
+    // After the entry only blanks may follow; a tab there is typed again.
     for (std::size_t j = rest; j < line.size(); ++j) {
-        if (!is_blank(line[j])) return std::nullopt;
+        if (line[j] != ' ') return std::nullopt;
     }
     return value;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <string>
 
@@ -15,19 +16,28 @@
 namespace console {
 
 PlainBackend::PlainBackend(std::FILE* out, int keyboard_fd)
-    : out_(out), keyboard_fd_(keyboard_fd), keyboard_(isatty(keyboard_fd) == 1 && isatty(fileno(out)) == 1) {}
+    : out_(out),
+      keyboard_fd_(keyboard_fd),
+      terminal_(isatty(fileno(out)) == 1),
+      keyboard_(isatty(keyboard_fd) == 1 && terminal_) {}
 
-void PlainBackend::present(const Screen&) { std::fflush(out_); }
+void PlainBackend::note_output(bool written) {
+    if (!written && output_error_ == 0) output_error_ = errno != 0 ? errno : EIO;
+}
+
+void PlainBackend::flush() { note_output(std::fflush(out_) == 0); }
+
+void PlainBackend::present(const Screen&) { flush(); }
 
 void PlainBackend::on_text(std::string_view bytes) {
     std::string glyphs;
     for (char byte : bytes) append_utf8(glyphs, cp437_glyph(static_cast<unsigned char>(byte)));
-    std::fwrite(glyphs.data(), 1, glyphs.size(), out_);
+    note_output(std::fwrite(glyphs.data(), 1, glyphs.size(), out_) == glyphs.size());
     line_open_ = true;
 }
 
 void PlainBackend::on_line_end() {
-    std::fputc('\n', out_);
+    note_output(std::fputc('\n', out_) != EOF);
     line_open_ = false;
 }
 
@@ -42,7 +52,7 @@ extern "C" void note_ending_signal(int number) { caught_signal = number; }
 }  // namespace
 
 std::optional<std::string> PlainBackend::next_key(std::optional<Milliseconds> timeout) {
-    std::fflush(out_);
+    flush();
     if (!keyboard_) return std::nullopt;
     termios saved{};
     if (tcgetattr(keyboard_fd_, &saved) != 0) return std::nullopt;
@@ -91,14 +101,14 @@ std::optional<std::string> PlainBackend::next_key(std::optional<Milliseconds> ti
 
 void PlainBackend::beep() {
     if (keyboard_) {
-        std::fputc('\a', out_);
-        std::fflush(out_);
+        note_output(std::fputc('\a', out_) != EOF);
+        flush();
     }
 }
 
 void PlainBackend::restore() {
     if (line_open_) on_line_end();
-    std::fflush(out_);
+    flush();
 }
 
 }  // namespace console

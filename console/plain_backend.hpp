@@ -21,12 +21,19 @@ public:
     void beep() override;
     [[nodiscard]] bool has_keyboard() const override { return keyboard_; }
     void restore() override;
+    [[nodiscard]] bool shown_at_a_terminal() const override { return terminal_; }
+    [[nodiscard]] int output_error() const override { return output_error_; }
 
 private:
+    void note_output(bool written);
+    void flush();
+
     std::FILE* out_;
     int keyboard_fd_;
+    bool terminal_;
     bool keyboard_;
     bool line_open_ = false;
+    int output_error_ = 0;
 };
 
 }  // namespace console

@@ -4,6 +4,7 @@
 // failure stop and an exit status.
 
 #include <functional>
+#include <string_view>
 
 #include "base/failure.hpp"
 
@@ -22,7 +23,18 @@ struct Interrupted {
 };
 
 /// Runs a program body on a console and returns its exit status: 0 after
-/// end_program, 1 after the failure stop, 128 + signal after a signal.
-int run_program(Console& console, const std::function<void()>& body);
+/// end_program, 1 after the failure stop, 128 + signal after a signal. Any
+/// other exception (no memory left, a fault in the program's own logic)
+/// takes the failure stop as well. Output that could not be written ends
+/// with status 1 and a line on standard error, but for a reader that left
+/// early (a closed pipe), which ends it quietly. `program` names it on
+/// standard error.
+int run_program(Console& console, std::string_view program, const std::function<void()>& body);
+
+/// Makes sure descriptors 0, 1 and 2 are open: a program started with one
+/// closed would give its number to the next file it opens, and then write
+/// its screen or its messages into that file. A closed one is taken by
+/// /dev/null, read-only, so that writing to it still fails.
+void hold_standard_descriptors();
 
 }  // namespace console

@@ -4,7 +4,6 @@
 // instantly and give the same result every time.
 
 #include <deque>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,11 +11,10 @@
 
 namespace console {
 
-/// The program asked for a key after the script ran out.
-class ScriptExhausted : public std::runtime_error {
-public:
-    ScriptExhausted() : std::runtime_error("the program waited for a key after the script ended") {}
-};
+/// The program asked for a key after the script ran out. No std::exception,
+/// so that run_program lets it through to the test instead of taking it for
+/// a failure of the program.
+struct ScriptExhausted {};
 
 class ScriptedBackend : public Backend {
 public:

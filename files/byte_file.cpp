@@ -17,23 +17,56 @@ bool is_refusal(int error_number) { return error_number == EACCES || error_numbe
 
 }  // namespace
 
+bool regular_file_exists(const std::filesystem::path& path, std::string_view action) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) throw not_regular_file(action, path);
+    return true;
+}
+
+int open_regular(const std::filesystem::path& path, int flags, mode_t mode) {
+    // O_NONBLOCK: opening a FIFO or a device must not wait. It changes
+    // nothing for a regular file.
+    const int fd = io::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Something else took the file's place after it was looked at.
+        ::close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    return fd;
+}
+
 ByteFile::ByteFile(const std::filesystem::path& path, WhenMissing when_missing) : path_(path) {
+    (void)regular_file_exists(path, "open");
     const int create = when_missing == WhenMissing::create_empty ? O_CREAT : 0;
     // New files get the usual permissions, less the user's umask.
     constexpr mode_t new_file_mode = 0666;
-    fd_ = io::open(path.c_str(), O_RDWR | O_CLOEXEC | create, new_file_mode);
+    fd_ = open_regular(path, O_RDWR | create, new_file_mode);
     if (fd_ < 0 && is_refusal(errno)) {
         const int refusal = errno;
-        fd_ = io::open(path.c_str(), O_WRONLY | O_CLOEXEC | create, new_file_mode);
+        fd_ = open_regular(path, O_WRONLY | create, new_file_mode);
         // Reading the write-only descriptor fails for the reason of the refusal.
-        if (fd_ >= 0) read_refusal_ = refusal;
+        if (fd_ >= 0) {
+            read_refusal_ = refusal;
+        } else if (is_refusal(errno)) {
+            fd_ = open_regular(path, O_RDONLY);
+            // A missing file that the folder refuses to take is refused,
+            // not missing.
+            if (fd_ < 0 && errno == ENOENT) errno = refusal;
+        }
     }
-    if (fd_ < 0 && is_refusal(errno)) fd_ = io::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) throw file_failure(errno, "open", path);
 }
 
 ByteFile::~ByteFile() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+base::Failure ByteFile::read_failure(int error_number) const {
+    return file_failure(error_number == EBADF && read_refusal_ != 0 ? read_refusal_ : error_number, "read", path_);
 }
 
 Bytes ByteFile::read(std::int64_t position, std::size_t count) const {
@@ -44,7 +77,7 @@ Bytes ByteFile::read(std::int64_t position, std::size_t count) const {
                                 static_cast<off_t>(position - 1 + static_cast<std::int64_t>(done)));
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw file_failure(errno == EBADF && read_refusal_ != 0 ? read_refusal_ : errno, "read", path_);
+            throw read_failure(errno);
         }
         if (n == 0) break;  // the rest lies past the end: zeros
         done += static_cast<std::size_t>(n);
@@ -52,11 +85,10 @@ Bytes ByteFile::read(std::int64_t position, std::size_t count) const {
     return bytes;
 }
 
-Bytes ByteFile::read_all() const {
+std::int64_t ByteFile::size() const {
     struct stat st {};
-    if (fstat(fd_, &st) != 0) throw file_failure(errno, "read", path_);
-    Bytes bytes = read(1, static_cast<std::size_t>(st.st_size));
-    return bytes;
+    if (::fstat(fd_, &st) != 0) throw read_failure(errno);
+    return st.st_size;
 }
 
 Bytes read_bytes(const std::filesystem::path& path, std::int64_t position, std::size_t count) {

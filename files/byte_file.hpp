@@ -1,16 +1,30 @@
 #pragma once
 // Files as byte images, read at 1-based positions, with every byte past the
-// end of the file read as 0.
+// end of the file read as 0. Only regular files: a device, a FIFO, a socket
+// or a folder where a data file belongs is refused, and no open blocks.
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
+
+#include "base/failure.hpp"
 
 namespace files {
 
 using Bytes = std::vector<std::uint8_t>;
 
 enum class WhenMissing { fail, create_empty };
+
+/// Whether a regular file is at `path` (links followed). Throws the
+/// "Not a regular file" failure of `action` when something else is there;
+/// false when nothing is, or when it cannot be told (the open then says why).
+bool regular_file_exists(const std::filesystem::path& path, std::string_view action);
+
+/// open(2) for a data file: never waits on a FIFO or a device, never takes a
+/// terminal as the controlling one, and refuses what turns out not to be a
+/// regular file with ENXIO ("Not a regular file" in the failure wording).
+int open_regular(const std::filesystem::path& path, int flags, mode_t mode = 0);
 
 /// An open byte file. Opening tries reading and writing, then writing only,
 /// then reading only, so that a read-only file can still be read.
@@ -24,8 +38,13 @@ public:
 
     /// `count` bytes from 1-based `position`; bytes past the end read as 0.
     [[nodiscard]] Bytes read(std::int64_t position, std::size_t count) const;
-    /// The whole file.
-    [[nodiscard]] Bytes read_all() const;
+    /// The size of the file now.
+    [[nodiscard]] std::int64_t size() const;
+
+    [[nodiscard]] int descriptor() const { return fd_; }
+    /// The failure of reading with `error_number`: a file open write-only
+    /// gives the reason reading it was refused.
+    [[nodiscard]] base::Failure read_failure(int error_number) const;
 
 private:
     std::filesystem::path path_;

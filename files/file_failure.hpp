@@ -13,4 +13,8 @@ namespace files {
 /// with the system error `error_number`.
 base::Failure file_failure(int error_number, std::string_view action, const std::filesystem::path& path);
 
+/// `path` is a device, a FIFO, a socket or a folder, where a data file
+/// belongs: "Not a regular file: cannot write /srv/game/TONS.LOG".
+base::Failure not_regular_file(std::string_view action, const std::filesystem::path& path);
+
 }  // namespace files

@@ -1,7 +1,6 @@
 #include "files/game_directory.hpp"
 
 #include <algorithm>
-#include <vector>
 
 namespace files {
 
@@ -81,6 +80,14 @@ std::string to_upper(std::string_view text) {
 GameDirectory GameDirectory::from_typed(std::string typed) {
     if (!typed.empty() && !is_separator(typed.back())) typed += '\\';
     return GameDirectory{to_upper(typed), typed};
+}
+
+GameDirectory GameDirectory::from_operands(const std::vector<std::string>& words) {
+    std::string text;
+    for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return from_typed(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 std::optional<fs::path> find_folder(const GameDirectory& directory) {

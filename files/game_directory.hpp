@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace files {
 
@@ -17,6 +18,10 @@ struct GameDirectory {
     /// Builds both texts from what the user typed: a separator is appended
     /// to a non-empty text that does not end in one.
     static GameDirectory from_typed(std::string typed);
+
+    /// The game directory of kelvard's and quorvine's command line: the
+    /// operand words joined by blanks, trimmed, a separator appended.
+    static GameDirectory from_operands(const std::vector<std::string>& words);
 };
 
 /// Letters a-z to upper case, nothing else.

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "console/console.hpp"
 #include "console/keys.hpp"
 #include "console/run_program.hpp"
@@ -231,10 +232,21 @@ inline std::vector<std::string> decode_keys(const std::uint8_t* data, std::size_
 }
 
 /// Runs a program body as run_program does: its exit status, or nothing
-/// when it still waited for a key after the script ran out.
+/// when it still waited for a key after the script ran out. An exception
+/// that is no file failure is a finding, though run_program would take it
+/// to the failure stop like one.
 inline std::optional<int> run(console::Console& con, const std::function<void()>& body) {
     try {
-        return console::run_program(con, body);
+        return console::run_program(con, "fuzz", [&] {
+            try {
+                body();
+            } catch (const base::Failure&) {
+                throw;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "unforeseen exception: %s\n", e.what());
+                std::abort();
+            }
+        });
     } catch (const console::ScriptExhausted&) {
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 // The key loop of kelvard fed any keys, from the sample game directory:
-// pages, lines, the yes/no and number entries, defaults, save and cancel.
+// pages, lines, the yes/no and number entries, the help panel and the
+// search, defaults, save and cancel.
 // Nothing may be written before S; after S, KELVARD.HST holds only values
 // that D or Enter can store, and CONFIG.TXT reports exactly that record.
 //
@@ -12,6 +13,7 @@
 
 #include "fuzz_support.hpp"
 #include "kelvard/editor.hpp"
+#include "kelvard/report.hpp"
 
 namespace {
 
@@ -96,13 +98,11 @@ kelvard::HostConfig config_of(const fuzz::Bytes& bytes) {
 
 /// CONFIG.TXT as write_settings_report makes it from the record now in KELVARD.HST.
 fuzz::Bytes report_of_saved_record(const files::GameDirectory& directory) {
-    console::ScriptedBackend backend;
-    console::Console con(backend);
-    kelvard::Editor e{con, directory, {}};
-    kelvard::load_host_config(e.config, directory);
+    kelvard::HostConfig config;
+    kelvard::load_host_config(config, directory);
     fuzz::Bytes report;
-    for (const std::string& line : kelvard::settings_report_lines(e)) {
-        report.insert(report.end(), line.begin(), line.end());
+    for (const kelvard::ReportLine& line : kelvard::settings_report(config, directory).lines) {
+        report.insert(report.end(), line.text.begin(), line.text.end());
         report.push_back(10);
         report.push_back(13);
     }

@@ -11,6 +11,7 @@
 
 #include "fuzz_support.hpp"
 #include "kelvard/editor.hpp"
+#include "kelvard/report.hpp"
 
 namespace {
 
@@ -42,13 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // All 146 lines of the eleven pages, each on its own row as the page view puts it.
     for (int p = 1; p <= kelvard::page_count; ++p) {
         e.current_page = p;
-        e.line_count = kelvard::page(p).line_count();
-        for (int line = 1; line <= e.line_count; ++line) kelvard::draw_line(e, line, line == 1);
+        for (int line = 1; line <= e.line_count(); ++line) kelvard::draw_line(e, line, line == 1);
     }
     // Row 25, the help bar's, is never written by a line of a page.
     fuzz::check(con.screen().row_text(25) == std::string(80, ' '), "a page line wrote on row 25");
 
-    kelvard::write_settings_report(e);
+    fuzz::check(!kelvard::write_settings_report(e.config, e.directory), "a readable RACE.NM gave blank names");
     // Race names are cleaned of bytes below 12, so only the line ends hold a 10.
     const auto report = game.read("CONFIG.TXT");
     fuzz::check(report && fuzz::count_byte(*report, 10) == report_lines, "CONFIG.TXT does not hold 167 lines");

@@ -32,8 +32,8 @@ constexpr CatalogueLine race_advantages[] = {
     {" Cyborg assimulation rate         ", word("cyborg_assimilation_rate"),     percent, 0, 100},
     {" Colonial fighter mine sweep rate ", word("colonial_fighter_sweep_rate"),  number, 0, 50},
     {" Colonial fighter can sweep webs  ", word("colonial_fighters_sweep_webs"), flag},
-    {" Effect of HISSS mission          ", word("hiss_effect"),                  number, 1, 10,
-     " Effect of HISSS mission (1-10)   "},
+    {.label = " Effect of HISSS mission          ", .word = word("hiss_effect"), .kind = number, .lower = 1, .upper = 10,
+     .prompt = " Effect of HISSS mission (1-10)   "},
     {" Rob mission failure rate         ", word("rob_failure_rate"),             percent, 0, 50},
     {" Planets can attack Rebel ships   ", word("planets_attack_rebels"),        flag},
     {" Planets can attack Fascist ships ", word("planets_attack_fascists"),      flag},
@@ -55,12 +55,12 @@ constexpr CatalogueLine ranges_and_rates_1[] = {
     {" Web mine decay rate                  ", word("web_mine_decay_rate"),          percent, 0, 30},
     {" Mine field decay rate                ", word("mine_field_decay_rate"),        percent, 0, 30},
     {" Odds of hitting a mine per L/Y       ", word("mine_hit_odds"),                percent, 1, 100},
-    {" Odds of hitting a web per L/Y        ", word("web_hit_odds"),                 percent, 1, 100,
-     " Odds of hitting a web per  L/Y       "},
-    {" Maximum mine field radius            ", word("max_mine_field_radius"),        number, 10, 3000,
-     " Maximum mine field radius  L/Ys      "},
-    {" Mine detect range                    ", word("mine_detect_range"),            number, 25, 3000,
-     " Mine detect range          L/Ys      "},
+    {.label = " Odds of hitting a web per L/Y        ", .word = word("web_hit_odds"), .kind = percent, .lower = 1, .upper = 100,
+     .prompt = " Odds of hitting a web per  L/Y       "},
+    {.label = " Maximum mine field radius            ", .word = word("max_mine_field_radius"), .kind = number, .lower = 10, .upper = 3000,
+     .prompt = " Maximum mine field radius  L/Ys      "},
+    {.label = " Mine detect range                    ", .word = word("mine_detect_range"), .kind = number, .lower = 25, .upper = 3000,
+     .prompt = " Mine detect range          L/Ys      "},
     {" Mines destroy enemy mines            ", word("mines_destroy_mines"),          flag},
 };
 
@@ -84,23 +84,23 @@ constexpr CatalogueLine ranges_and_rates_2[] = {
 
 constexpr CatalogueLine meteor_impacts[] = {
     {" Odds of small meteor impact on all   ", word("small_meteor_odds"),      percent, 0, 100},
-    {"    Minimum Neutronium                ", word("small_meteor_min", 0),    long_number, 0, 1000},
-    {"    Minimum Duranium                  ", word("small_meteor_min", 1),    long_number, 0, 1000},
-    {"    Minimum Tritanium                 ", word("small_meteor_min", 2),    long_number, 0, 1000},
-    {"    Minimum Molybdenum                ", word("small_meteor_min", 3),    long_number, 0, 1000},
-    {"    Maximum Neutronium                ", word("small_meteor_max", 0),    long_number, 0, 2000},
-    {"    Maximum Duranium                  ", word("small_meteor_max", 1),    long_number, 0, 2000},
-    {"    Maximum Tritanium                 ", word("small_meteor_max", 2),    long_number, 0, 2000},
-    {"    Maximum Molybdenum                ", word("small_meteor_max", 3),    long_number, 0, 2000},
+    {"    Minimum Neutronium                ", word("small_meteor_min", 0),    number,      0, 1000},
+    {"    Minimum Duranium                  ", word("small_meteor_min", 1),    number,      0, 1000},
+    {"    Minimum Tritanium                 ", word("small_meteor_min", 2),    number,      0, 1000},
+    {"    Minimum Molybdenum                ", word("small_meteor_min", 3),    number,      0, 1000},
+    {"    Maximum Neutronium                ", word("small_meteor_max", 0),    number,      0, 2000},
+    {"    Maximum Duranium                  ", word("small_meteor_max", 1),    number,      0, 2000},
+    {"    Maximum Tritanium                 ", word("small_meteor_max", 2),    number,      0, 2000},
+    {"    Maximum Molybdenum                ", word("small_meteor_max", 3),    number,      0, 2000},
     {" Number of LARGE meteors impacting    ", word("large_meteor_count"),     number, 0, 100},
-    {"    Minimum Neutronium                ", word("large_meteor_min", 0),    long_number, 0, 32000},
-    {"    Minimum Duranium                  ", word("large_meteor_min", 1),    long_number, 0, 32000},
-    {"    Minimum Tritanium                 ", word("large_meteor_min", 2),    long_number, 0, 32000},
-    {"    Minimum Molybdenum                ", word("large_meteor_min", 3),    long_number, 0, 32000},
-    {"    Maximum Neutronium                ", word("large_meteor_max", 0),    long_number, 0, 32000},
-    {"    Maximum Duranium                  ", word("large_meteor_max", 1),    long_number, 0, 32000},
-    {"    Maximum Tritanium                 ", word("large_meteor_max", 2),    long_number, 0, 32000},
-    {"    Maximum Molybdenum                ", word("large_meteor_max", 3),    long_number, 0, 32000},
+    {"    Minimum Neutronium                ", word("large_meteor_min", 0),    number,      0, 32000},
+    {"    Minimum Duranium                  ", word("large_meteor_min", 1),    number,      0, 32000},
+    {"    Minimum Tritanium                 ", word("large_meteor_min", 2),    number,      0, 32000},
+    {"    Minimum Molybdenum                ", word("large_meteor_min", 3),    number,      0, 32000},
+    {"    Maximum Neutronium                ", word("large_meteor_max", 0),    number,      0, 32000},
+    {"    Maximum Duranium                  ", word("large_meteor_max", 1),    number,      0, 32000},
+    {"    Maximum Tritanium                 ", word("large_meteor_max", 2),    number,      0, 32000},
+    {"    Maximum Molybdenum                ", word("large_meteor_max", 3),    number,      0, 32000},
     {"    Send Meteor Messages              ", word("send_meteor_messages"),   flag},
 };
 
@@ -109,24 +109,24 @@ constexpr CatalogueLine cloning_and_other[] = {
     {"   Maximum income per planet          ", word("max_planet_income"),        money, 1000, 30000},
     {"   Ion Storm activity                 ", word("ion_storm_activity"),       storms, 0, 50},
     {"   Firecloud Warp Chunnel             ", word("firecloud_chunnel"),        flag},
-    {"   Advanced Birdmen Super Spi         ", word("super_spy_advanced"),       flag, 0, 0,
-     "   Advanced Birdmen Super Spi        "},
-    {"   Ion storms hide minefields         ", word("storms_hide_mines"),        flag, 0, 0,
-     "   Ion storms hide minefields        "},
-    {"   Glory device (D19, Saber)          ", word("glory_device"),             flag, 0, 0,
-     "   Glory device (D19, Saber)         "},
-    {"   Loki Class Anti-cloaker function   ", word("anticloak_ship"),           flag, 0, 0,
-     "   Loki Class Anti-cloaker function  "},
-    {"   Lady Royale Gambling Ship          ", word("gambling_ship"),            flag, 0, 0,
-     "   Lady Royale Gambling Ship         "},
-    {"   Cloaked ships can attack           ", word("cloaked_ships_attack"),     flag, 0, 0,
-     "   Cloaked ships can attack          "},
-    {"   Ship Cloning                       ", word("ship_cloning"),             flag, 0, 0,
-     "   Ship Cloning                      "},
-    {"   Crystal/Privateer Boarding Party   ", word("boarding_party"),           flag, 0, 0,
-     "   Crystal/Privateer Boarding Party  "},
-    {"   Star Destroyer Imperial Assult     ", word("imperial_assault"),         flag, 0, 0,
-     "   Star Destroyer Imperial Assult    "},
+    {.label = "   Advanced Birdmen Super Spi         ", .word = word("super_spy_advanced"), .kind = flag,
+     .prompt = "   Advanced Birdmen Super Spi        "},
+    {.label = "   Ion storms hide minefields         ", .word = word("storms_hide_mines"), .kind = flag,
+     .prompt = "   Ion storms hide minefields        "},
+    {.label = "   Glory device (D19, Saber)          ", .word = word("glory_device"), .kind = flag,
+     .prompt = "   Glory device (D19, Saber)         "},
+    {.label = "   Loki Class Anti-cloaker function   ", .word = word("anticloak_ship"), .kind = flag,
+     .prompt = "   Loki Class Anti-cloaker function  "},
+    {.label = "   Lady Royale Gambling Ship          ", .word = word("gambling_ship"), .kind = flag,
+     .prompt = "   Lady Royale Gambling Ship         "},
+    {.label = "   Cloaked ships can attack           ", .word = word("cloaked_ships_attack"), .kind = flag,
+     .prompt = "   Cloaked ships can attack          "},
+    {.label = "   Ship Cloning                       ", .word = word("ship_cloning"), .kind = flag,
+     .prompt = "   Ship Cloning                      "},
+    {.label = "   Crystal/Privateer Boarding Party   ", .word = word("boarding_party"), .kind = flag,
+     .prompt = "   Crystal/Privateer Boarding Party  "},
+    {.label = "   Star Destroyer Imperial Assult     ", .word = word("imperial_assault"), .kind = flag,
+     .prompt = "   Star Destroyer Imperial Assult    "},
     {"   Cobol class free fuel per LY       ", word("cobol_fuel_per_ly"),        fuel, 0, 4},
     {"   Aries can convert minerals to fuel ", word("aries_refinery"),           flag},
     {"   Bioscanners                        ", word("bioscanners"),              flag},
@@ -134,31 +134,23 @@ constexpr CatalogueLine cloning_and_other[] = {
 };
 
 const std::array<Page, page_count> pages = {{
-    {"General Setup                       ", general_setup, std::nullopt},
-    {"Ground Combat Attack Ratios         ", {}, RaceTable{"ground_combat_ratio",    NameForm::long_name, " ground combat ratio ",     ratio,   1, 40}},
-    {"Ground Combat Defense Ratios        ", {}, RaceTable{"ground_defense_ratio",   NameForm::long_name, " ground defense ratio ",    ratio,   1, 40}},
-    {"Free fighters made on starbases     ", {}, RaceTable{"free_starbase_fighters", NameForm::plural,    " free starbase fighters ",  number,  0, 50}},
-    {"Mineral mining rates                ", {}, RaceTable{"mining_rate",            NameForm::plural,    " mineral mining rate ",     percent, 50, 500}},
-    {"Tax collection rates                ", {}, RaceTable{"tax_rate",               NameForm::plural,    " taxes collected ",         percent, 50, 500}},
-    {" Race Advantages                    ", race_advantages, std::nullopt},
-    {" Ranges and rates I                 ", ranges_and_rates_1, std::nullopt},
-    {" Ranges and rates II                ", ranges_and_rates_2, std::nullopt},
-    {" Meteor impacts                     ", meteor_impacts, std::nullopt},
-    {" Cloning and other                  ", cloning_and_other, std::nullopt},
+    {.title = "General Setup                       ", .lines = general_setup},
+    {.title = "Ground Combat Attack Ratios         ", .races = RaceTable{"ground_combat_ratio",    NameForm::long_name, " ground combat ratio ",     ratio,   1, 40}},
+    {.title = "Ground Combat Defense Ratios        ", .races = RaceTable{"ground_defense_ratio",   NameForm::long_name, " ground defense ratio ",    ratio,   1, 40}},
+    {.title = "Free fighters made on starbases     ", .races = RaceTable{"free_starbase_fighters", NameForm::plural,    " free starbase fighters ",  number,  0, 50}},
+    {.title = "Mineral mining rates                ", .races = RaceTable{"mining_rate",            NameForm::plural,    " mineral mining rate ",     percent, 50, 500}},
+    {.title = "Tax collection rates                ", .races = RaceTable{"tax_rate",               NameForm::plural,    " taxes collected ",         percent, 50, 500}},
+    {.title = " Race Advantages                    ", .lines = race_advantages},
+    {.title = " Ranges and rates I                 ", .lines = ranges_and_rates_1},
+    {.title = " Ranges and rates II                ", .lines = ranges_and_rates_2},
+    {.title = " Meteor impacts                     ", .lines = meteor_impacts},
+    {.title = " Cloning and other                  ", .lines = cloning_and_other},
 }};
 // clang-format on
 
 }  // namespace
 
 const Page& page(int number) { return pages.at(static_cast<std::size_t>(number - 1)); }
-
-EditKind Line::edit_kind() const {
-    switch (word.type) {
-        case FieldType::flag: return EditKind::yes_no;
-        case FieldType::i32: return EditKind::number32;
-        default: return EditKind::number16;
-    }
-}
 
 std::string race_name_or_blank(const files::GameDirectory& directory, int race, race_names::NameForm form) {
     try {
@@ -168,17 +160,29 @@ std::string race_name_or_blank(const files::GameDirectory& directory, int race, 
     }
 }
 
-std::optional<Line> catalogue_line(int page_number, int line, const files::GameDirectory& directory) {
+std::optional<CatalogueRow> catalogue_row(int page_number, int line) {
     if (page_number < 1 || page_number > page_count) return std::nullopt;
     const Page& p = page(page_number);
     if (line < 1 || line > p.line_count()) return std::nullopt;
     if (p.races) {
         const RaceTable& t = *p.races;
-        std::string label = " " + race_name_or_blank(directory, line, t.form) + std::string(t.phrase);
-        return Line{label, {}, word(t.field, line), t.kind, t.lower, t.upper, true};
+        return CatalogueRow{word(t.field, line), t.kind, t.lower, t.upper};
     }
     const CatalogueLine& c = p.lines[static_cast<std::size_t>(line - 1)];
-    return Line{std::string(c.label), c.prompt, c.word, c.kind, c.lower, c.upper, false};
+    return CatalogueRow{c.word, c.kind, c.lower, c.upper};
+}
+
+std::optional<Line> catalogue_line(int page_number, int line, const files::GameDirectory& directory) {
+    const auto row = catalogue_row(page_number, line);
+    if (!row) return std::nullopt;
+    const Page& p = page(page_number);
+    if (p.races) {
+        const RaceTable& t = *p.races;
+        std::string label = " " + race_name_or_blank(directory, line, t.form) + std::string(t.phrase);
+        return Line{label, {}, row->word, row->kind, row->lower, row->upper, true};
+    }
+    const CatalogueLine& c = p.lines[static_cast<std::size_t>(line - 1)];
+    return Line{std::string(c.label), c.prompt, row->word, row->kind, row->lower, row->upper, false};
 }
 
 }  // namespace kelvard

@@ -17,11 +17,9 @@
 
 namespace kelvard {
 
-/// How a value is written after its label on the page.
-enum class ValueKind { number, percent, flag, ratio, long_number, money, storms, fuel, tenths };
-
-/// How Enter changes a setting; it follows from the word's type.
-enum class EditKind { yes_no, number16, number32 };
+/// How a value is written after its label on the page. Enter asks yes or
+/// no on a flag line and takes a number on every other.
+enum class ValueKind { number, percent, flag, ratio, money, storms, fuel, tenths };
 
 struct CatalogueLine {
     std::string_view label;
@@ -44,8 +42,8 @@ struct RaceTable {
 
 struct Page {
     std::string_view title;  ///< 36 characters, so a title covers the one before
-    std::span<const CatalogueLine> lines;
-    std::optional<RaceTable> races;
+    std::span<const CatalogueLine> lines = {};
+    std::optional<RaceTable> races = {};
 
     [[nodiscard]] int line_count() const { return races ? race_names::race_count : static_cast<int>(lines.size()); }
 };
@@ -54,6 +52,18 @@ inline constexpr int page_count = 11;
 
 /// Pages 1..11.
 const Page& page(int number);
+
+/// What a line edits and how it shows it: everything but its label.
+struct CatalogueRow {
+    Word word;
+    ValueKind kind;
+    std::int32_t lower;
+    std::int32_t upper;
+};
+
+/// The row of line `line` of page `page_number`; empty when the page has no
+/// such line. Reads no file.
+std::optional<CatalogueRow> catalogue_row(int page_number, int line);
 
 /// A line ready to draw or edit, per-race labels filled in.
 struct Line {
@@ -64,7 +74,7 @@ struct Line {
     std::int32_t lower;
     std::int32_t upper;
     bool value_at_column_61;  ///< per-race lines put the value at column 61
-    [[nodiscard]] EditKind edit_kind() const;
+    [[nodiscard]] bool asks_yes_no() const { return kind == ValueKind::flag; }
     /// What Enter asks: the label, unless the line asks otherwise.
     [[nodiscard]] std::string_view prompt() const { return other_prompt.empty() ? label : other_prompt; }
 };

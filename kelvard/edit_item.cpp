@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/keys.hpp"
+#include "kelvard/colours.hpp"
 #include "kelvard/editor.hpp"
 
 namespace kelvard {
@@ -16,14 +17,14 @@ constexpr int prompt_row = 23;
 /// The largest number an entry takes; a digit that goes beyond it is refused.
 constexpr std::int64_t largest_entry = 32000;
 
-void blank_prompt_row(console::Console& con, int foreground, int background) {
-    con.set_colour(foreground, background);
+void blank_prompt_row(console::Console& con, console::ColourPair colours) {
+    con.set_colour(colours);
     con.move_cursor(prompt_row, 1);
     con.write_blanks(80);
 }
 
 std::int32_t ask_yes_no(console::Console& con) {
-    con.set_colour(12);
+    con.set_colour(colour::entry);
     con.write_text(" (Yes or No)?");
     for (;;) {
         const std::string key = con.wait_key();
@@ -50,7 +51,7 @@ std::int64_t entry_value(const std::string& digits) {
 std::int32_t enter_number(console::Console& con) {
     const int row = con.cursor_row();
     const int column = con.cursor_column();
-    con.set_colour(12);
+    con.set_colour(colour::entry);
     std::string digits;
     auto echo = [&](std::string_view trailing) {
         con.move_cursor(row, column);
@@ -82,10 +83,10 @@ void edit_item(Editor& e, int line) {
     auto& con = e.console;
     const auto l = catalogue_line(e.current_page, line, e.directory);
     if (!l) return;
-    blank_prompt_row(con, 10, 0);
+    blank_prompt_row(con, colour::prompt);
     con.move_cursor(prompt_row, 1);
     con.write_text(l->prompt());
-    if (l->edit_kind() == EditKind::yes_no) {
+    if (l->asks_yes_no()) {
         e.config.set(l->word, ask_yes_no(con));
     } else {
         // The upper limit first, then the lower.
@@ -94,8 +95,8 @@ void edit_item(Editor& e, int line) {
         if (v < l->lower) v = l->lower;
         e.config.set(l->word, v);
     }
-    blank_prompt_row(con, 7, 1);
-    draw_line(e, e.current_line, true);
+    blank_prompt_row(con, colour::page);
+    draw_line(e, line, true);
 }
 
 }  // namespace kelvard

@@ -3,9 +3,12 @@
 // the operations that draw, edit and save from it.
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/failure.hpp"
 #include "console/console.hpp"
 #include "files/game_directory.hpp"
 #include "kelvard/catalogue.hpp"
@@ -20,31 +23,33 @@ struct Editor {
     HostConfig config;
     int current_page = 1;
     int current_line = 1;
-    int line_count = 0;
     std::array<int, page_count + 1> remembered_line{};  ///< per page 1..11
+
+    /// The number of lines on the current page: the limit of Down.
+    [[nodiscard]] int line_count() const { return page(current_page).line_count(); }
 };
 
 /// The whole program on a console: returns through end_program or a failure.
 void run_kelvard(console::Console& console, const files::GameDirectory& directory);
 
-/// The game directory from the command line words: joined by blanks,
-/// trimmed, a backslash appended.
-files::GameDirectory kelvard_directory(const std::vector<std::string>& words);
-
 // The page view (page_view.cpp).
-void draw_page(Editor& editor);
-void draw_line(Editor& editor, int line, bool highlighted);
+void draw_page(const Editor& editor);
+void draw_line(const Editor& editor, int line, bool highlighted);
 /// Label and value of a line of the current page from the cursor on, then
 /// blanks to column 79 and a line end.
-void render_line(Editor& editor, int line);
+void render_line(const Editor& editor, int line);
 
-/// Enter on a line: the prompt on row 23, the answer stored in the record
-/// within the line's limits, the line redrawn (edit_item.cpp).
+/// Enter on a line of the current page: the prompt on row 23, the answer
+/// stored in the record within the line's limits, the line redrawn
+/// highlighted (edit_item.cpp).
 void edit_item(Editor& editor, int line);
 
-/// The lines of CONFIG.TXT, without their line ends (report.cpp).
-std::vector<std::string> settings_report_lines(const Editor& editor);
-/// Writes CONFIG.TXT in the game directory (report.cpp).
-void write_settings_report(const Editor& editor);
+/// F1 or ?: a panel over the page that explains the highlighted line; any
+/// key closes it, leaving the screen as it was (help_panel.cpp).
+void explain_line(Editor& editor);
+
+/// /: the search over the settings by label or name; Enter goes to the
+/// chosen setting's page and line, Escape changes nothing (find_setting.cpp).
+void find_setting(Editor& editor);
 
 }  // namespace kelvard

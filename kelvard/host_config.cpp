@@ -1,6 +1,7 @@
 #include "kelvard/host_config.hpp"
 
 #include "files/byte_file.hpp"
+#include "files/directory_lock.hpp"
 #include "files/safe_save.hpp"
 
 namespace kelvard {
@@ -20,14 +21,17 @@ void HostConfig::set(Word w, std::int32_t v) {
 
 void load_host_config(HostConfig& config, const files::GameDirectory& directory) {
     const auto path = files::locate_file(directory, record_file_name);
-    if (!files::is_ordinary_file(path)) return;
+    // A missing file leaves the record as it is; a device, a FIFO or a
+    // folder in its place is refused before anything is read from it.
+    if (!files::regular_file_exists(path, "open")) return;
     const files::Bytes bytes = files::ByteFile(path, files::WhenMissing::fail).read(1, record_size);
     std::copy(bytes.begin(), bytes.end(), config.bytes.begin());
 }
 
 void save_host_config(const HostConfig& config, const files::GameDirectory& directory) {
-    files::patch_file(files::locate_file(directory, record_file_name), 0,
-                      files::Bytes(config.bytes.begin(), config.bytes.end()));
+    const auto path = files::locate_file(directory, record_file_name);
+    const files::DirectoryLock lock(files::folder_of(path));
+    files::patch_file(path, 0, files::Bytes(config.bytes.begin(), config.bytes.end()));
 }
 
 void reset_host_config(HostConfig& config) {

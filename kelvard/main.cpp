@@ -1,33 +1,79 @@
+#include <iostream>
+
 #include "cli/command_line.hpp"
 #include "console/full_screen.hpp"
 #include "kelvard/editor.hpp"
+#include "kelvard/key_tables.hpp"
+#include "kelvard/script.hpp"
 
 namespace {
 
-constexpr cli::Program program{
+using cli::Argument;
+
+constexpr cli::Option options[] = {
+    {"list", Argument::none, {}, "print every setting as NAME=VALUE"},
+    {"get", Argument::required, "NAME", "print the value of the setting NAME (repeatable)"},
+    {"diff", Argument::none, {}, "print the settings that differ from the defaults"},
+    {"set", Argument::required, "NAME=VALUE", "change a setting (repeatable; all checked first)"},
+    {"apply", Argument::required, "FILE", "change the settings in FILE ('-': standard input)"},
+    {"defaults", Argument::none, {}, "write the built-in defaults, as D then S do"},
+    {"report", Argument::none, {}, "write CONFIG.TXT again from KELVARD.HST"},
+    {"json", Argument::none, {}, "with --list, --get or --diff: print JSON"},
+};
+
+// The keys come from the tables the key loops use.
+const std::string details = kelvard::key_help() +
+                            "\n"
+                            "Settings are named after their record fields, with .N for a race (1-11) or\n"
+                            "a mineral (1-4: Neutronium, Duranium, Tritanium, Molybdenum): mine_hit_odds,\n"
+                            "tax_rate.3, small_meteor_min.1. Values are integers; yes/no settings also take\n"
+                            "yes, no, y, n, true, false, on, off. FILE holds NAME=VALUE lines as --list\n"
+                            "prints them; blank lines and lines starting with # are skipped. A value\n"
+                            "outside the limits of its line is refused, and then nothing is written.\n"
+                            "With --set or --apply, --defaults starts from the built-in defaults.\n"
+                            "\n"
+                            "Files in GAME-DIRECTORY: KELVARD.HST (read, and written on S), CONFIG.TXT\n"
+                            "(written on S), RACE.NM (race names, read; created empty when missing).\n"
+                            "\n"
+                            "Exit status: 0 done, 1 a file could not be read or written, 2 a fault in\n"
+                            "the command line or a refused setting.\n";
+
+const cli::Program program{
     .name = "kelvard",
     .operands = "[GAME-DIRECTORY]",
     .summary =
         "Edit the host configuration of a Vostrel game: the settings record\n"
-        "KELVARD.HST in GAME-DIRECTORY (the current directory when none is given).\n",
-    .details =
-        "Keys:\n"
-        "  Page Up, Page Down  previous or next of the eleven pages\n"
-        "  Up, Down            move the highlighted line\n"
-        "  Enter               change the highlighted setting (Y or N, or a number and Enter)\n"
-        "  D                   fill in the built-in defaults (nothing is written yet)\n"
-        "  S                   save KELVARD.HST, write the CONFIG.TXT summary, and quit\n"
-        "  C                   quit without writing anything\n"
-        "\n"
-        "Files in GAME-DIRECTORY: KELVARD.HST (read, and written on S), CONFIG.TXT\n"
-        "(written on S), RACE.NM (race names, read; created empty when missing).\n",
+        "KELVARD.HST in GAME-DIRECTORY (the current directory when none is given).\n"
+        "With no option it opens the editor screen; the options read or change\n"
+        "settings by name without a screen.\n",
+    .options = options,
+    .details = details,
 };
+
+/// The options, as kelvard's scripting interface takes them.
+int run_script(const cli::CommandLine& command_line, const files::GameDirectory& directory) {
+    kelvard::Script script{
+        .list = command_line.has("list"),
+        .get = command_line.values("get"),
+        .diff = command_line.has("diff"),
+        .defaults = command_line.has("defaults"),
+        .report = command_line.has("report"),
+        .json = command_line.has("json"),
+    };
+    for (const cli::Given& given : command_line.options) {
+        if (given.name == "set") script.changes.push_back({script::Change::Source::set, given.value});
+        if (given.name == "apply") script.changes.push_back({script::Change::Source::apply, given.value});
+    }
+    if (const auto reason = kelvard::script_usage_fault(script)) return cli::usage_fault(program, *reason, std::cerr);
+    return kelvard::run_script(script, directory, std::cin, std::cout, std::cerr);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto command_line = cli::read_command_line(program, argc, argv);
     if (command_line.exit_status) return *command_line.exit_status;
-    const auto directory = kelvard::kelvard_directory(command_line.operands);
+    const auto directory = files::GameDirectory::from_operands(command_line.operands);
+    if (!command_line.options.empty()) return run_script(command_line, directory);
     return console::run_on_terminal(program.name, [&](console::Console& con) { kelvard::run_kelvard(con, directory); });
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "kelvard/colours.hpp"
 #include "kelvard/editor.hpp"
 #include "kelvard/value_text.hpp"
 
@@ -16,37 +17,34 @@ constexpr int last_line_row = 22;
 
 }  // namespace
 
-void draw_page(Editor& e) {
+void draw_page(const Editor& e) {
     auto& con = e.console;
-    con.set_colour(14, 1);
+    con.set_colour(colour::title);
     con.move_cursor(1, 20);
     con.write_line(header);
     con.move_cursor(3, 20);
     const Page& p = page(e.current_page);
     con.write_text(p.title);
-    e.line_count = p.line_count();
-    con.set_colour(7, 1);
+    con.set_colour(colour::page);
     for (int row = first_line_row; row <= last_line_row; ++row) {
         con.move_cursor(row, 1);
         con.write_blanks(80);
     }
-    for (int line = 1; line <= e.line_count; ++line) draw_line(e, line, line == e.current_line);
+    for (int line = 1; line <= e.line_count(); ++line) draw_line(e, line, line == e.current_line);
 }
 
-void draw_line(Editor& e, int line, bool highlighted) {
-    e.console.set_colour(7, highlighted ? 12 : 1);
+void draw_line(const Editor& e, int line, bool highlighted) {
+    e.console.set_colour(highlighted ? colour::highlighted : colour::page);
     e.console.move_cursor(line + first_line_row - 1, 1);
     render_line(e, line);
 }
 
-void render_line(Editor& e, int line) {
+void render_line(const Editor& e, int line) {
     auto& con = e.console;
     if (auto l = catalogue_line(e.current_page, line, e.directory)) {
         con.write_text(l->label);
         if (l->value_at_column_61) con.write_blanks(60 - static_cast<int>(l->label.size()));
         con.write_text(screen_value_text(l->kind, e.config.get(l->word)));
-    } else {
-        con.beep();
     }
     // Blanks to column 79, so a highlighted line is a bar 79 columns wide.
     con.write_blanks(80 - con.cursor_column());

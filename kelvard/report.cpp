@@ -2,12 +2,13 @@
 // bytes 10 then 13. The report has labels, widths and units of its own, so
 // its rows are written out here in full rather than taken from the pages.
 
-#include <string>
-#include <vector>
+#include "kelvard/report.hpp"
 
 #include "console/number_text.hpp"
+#include "files/directory_lock.hpp"
+#include "files/game_directory.hpp"
 #include "files/safe_save.hpp"
-#include "kelvard/editor.hpp"
+#include "kelvard/catalogue.hpp"
 #include "kelvard/value_text.hpp"
 
 namespace kelvard {
@@ -17,9 +18,7 @@ namespace {
 using console::number_text;
 using race_names::NameForm;
 
-constexpr std::string_view report_file_name = "CONFIG.TXT";
-
-enum class ReportValue { none, number, long_number, flag, tenths };
+enum class ReportValue { none, number, flag, tenths };
 
 struct ReportRow {
     std::string_view text;
@@ -117,27 +116,27 @@ constexpr ReportRow other_settings[] = {
     {" "},
     {"   Meteor Impacts"},
     {" Odds of small meteor impact on all   ", number,      word("small_meteor_odds"), " %"},
-    {"    Minimum Neutronium                ", long_number, word("small_meteor_min", 0), " KT"},
-    {"    Minimum Duranium                  ", long_number, word("small_meteor_min", 1)},
-    {"    Minimum Tritanium                 ", long_number, word("small_meteor_min", 2)},
-    {"    Minimum Molybdenum                ", long_number, word("small_meteor_min", 3)},
-    {"    Maximum Neutronium                ", long_number, word("small_meteor_max", 0)},
-    {"    Maximum Duranium                  ", long_number, word("small_meteor_max", 1)},
-    {"    Maximum Tritanium                 ", long_number, word("small_meteor_max", 2)},
-    {"    Maximum Molybdenum                ", long_number, word("small_meteor_max", 3)},
+    {"    Minimum Neutronium                ", number,      word("small_meteor_min", 0), " KT"},
+    {"    Minimum Duranium                  ", number,      word("small_meteor_min", 1)},
+    {"    Minimum Tritanium                 ", number,      word("small_meteor_min", 2)},
+    {"    Minimum Molybdenum                ", number,      word("small_meteor_min", 3)},
+    {"    Maximum Neutronium                ", number,      word("small_meteor_max", 0)},
+    {"    Maximum Duranium                  ", number,      word("small_meteor_max", 1)},
+    {"    Maximum Tritanium                 ", number,      word("small_meteor_max", 2)},
+    {"    Maximum Molybdenum                ", number,      word("small_meteor_max", 3)},
     {" Number of LARGE meteors impacting    ", number,      word("large_meteor_count")},
-    {"    Minimum Neutronium                ", long_number, word("large_meteor_min", 0)},
-    {"    Minimum Duranium                  ", long_number, word("large_meteor_min", 1)},
-    {"    Minimum Tritanium                 ", long_number, word("large_meteor_min", 2)},
-    {"    Minimum Molybdenum                ", long_number, word("large_meteor_min", 3)},
-    {"    Maximum Neutronium                ", long_number, word("large_meteor_max", 0)},
-    {"    Maximum Duranium                  ", long_number, word("large_meteor_max", 1)},
-    {"    Maximum Tritanium                 ", long_number, word("large_meteor_max", 2)},
-    {"    Maximum Molybdenum                ", long_number, word("large_meteor_max", 3)},
+    {"    Minimum Neutronium                ", number,      word("large_meteor_min", 0)},
+    {"    Minimum Duranium                  ", number,      word("large_meteor_min", 1)},
+    {"    Minimum Tritanium                 ", number,      word("large_meteor_min", 2)},
+    {"    Minimum Molybdenum                ", number,      word("large_meteor_min", 3)},
+    {"    Maximum Neutronium                ", number,      word("large_meteor_max", 0)},
+    {"    Maximum Duranium                  ", number,      word("large_meteor_max", 1)},
+    {"    Maximum Tritanium                 ", number,      word("large_meteor_max", 2)},
+    {"    Maximum Molybdenum                ", number,      word("large_meteor_max", 3)},
     {"    Send Meteor Messages              ", flag,        word("send_meteor_messages")},
     {" "},
     {"     Cloning and Other"},
-    {"   Maximum income per planet          ", long_number, word("max_planet_income"), "MC"},
+    {"   Maximum income per planet          ", number,      word("max_planet_income"), "MC"},
     {"   Ion Storm activity                 ", number,      word("ion_storm_activity"), " Storms"},
     {"   Firecloud Warp Chunnel             ", flag,        word("firecloud_chunnel")},
     {"   Advanced Birdmen Super Spi         ", flag,        word("super_spy_advanced")},
@@ -160,19 +159,30 @@ std::string value_text(const ReportRow& row, const HostConfig& config) {
     const std::int32_t v = config.get(row.word);
     switch (row.value) {
         case none: return {};
-        case number:
-        case long_number: return number_text(v);
+        case number: return number_text(v);
         case flag: return flag_text(v);
         case tenths: return tenths_percent_text(v, false);
     }
     return {};
 }
 
+/// A race name for a report line. One that cannot be read is left blank,
+/// so that the save goes through; the first such failure is kept, to be told.
+std::string report_name(const files::GameDirectory& directory, int race, NameForm form,
+                        std::optional<base::Failure>& unread) {
+    try {
+        return race_names::read_race_name(directory, static_cast<std::int16_t>(race), static_cast<std::int16_t>(form));
+    } catch (const base::Failure& failure) {
+        if (!unread) unread = failure;
+        return {};
+    }
+}
+
 /// " name  " filled with blanks to 60 characters, then the value.
-std::string race_line(const Editor& e, const RaceBlock& block, int race) {
-    std::string text = " " + race_name_or_blank(e.directory, race, block.form) + "  ";
+std::string race_line(const HostConfig& config, const RaceBlock& block, int race, std::string_view name) {
+    std::string text = " " + std::string(name) + "  ";
     if (text.size() < 60) text.resize(60, ' ');
-    const std::int32_t v = e.config.get(word(block.field, race));
+    const std::int32_t v = config.get(word(block.field, race));
     text += number_text(v);
     if (block.ratio) text += v >= 10 ? " : 1" : "  : 1";
     return text + std::string(block.suffix);
@@ -180,31 +190,39 @@ std::string race_line(const Editor& e, const RaceBlock& block, int race) {
 
 }  // namespace
 
-/// The report's lines, without their line ends.
-std::vector<std::string> settings_report_lines(const Editor& e) {
-    std::vector<std::string> lines;
+SettingsReport settings_report(const HostConfig& config, const files::GameDirectory& directory) {
+    SettingsReport report;
     auto add_rows = [&](auto& rows) {
-        for (const ReportRow& row : rows)
-            lines.push_back(std::string(row.text) + value_text(row, e.config) + std::string(row.suffix));
+        for (const ReportRow& row : rows) {
+            std::string text = std::string(row.text) + value_text(row, config) + std::string(row.suffix);
+            report.lines.push_back({std::move(text), row.value == none ? std::nullopt : std::optional(row.word)});
+        }
     };
     add_rows(general_setup);
     for (const RaceBlock& block : race_blocks) {
-        lines.emplace_back(" ");
-        lines.emplace_back(block.heading);
-        for (int race = 1; race <= race_names::race_count; ++race) lines.push_back(race_line(e, block, race));
+        report.lines.push_back({" ", std::nullopt});
+        report.lines.push_back({std::string(block.heading), std::nullopt});
+        for (int race = 1; race <= race_names::race_count; ++race) {
+            const std::string name = report_name(directory, race, block.form, report.names_unread);
+            report.lines.push_back({race_line(config, block, race, name), word(block.field, race)});
+        }
     }
     add_rows(other_settings);
-    return lines;
+    return report;
 }
 
-void write_settings_report(const Editor& e) {
+std::optional<base::Failure> write_settings_report(const HostConfig& config, const files::GameDirectory& directory) {
+    const SettingsReport report = settings_report(config, directory);
     files::Bytes content;
-    for (const std::string& line : settings_report_lines(e)) {
-        content.insert(content.end(), line.begin(), line.end());
+    for (const ReportLine& line : report.lines) {
+        content.insert(content.end(), line.text.begin(), line.text.end());
         content.push_back(10);
         content.push_back(13);
     }
-    files::replace_file(files::locate_file(e.directory, report_file_name), content);
+    const auto path = files::locate_file(directory, report_file_name);
+    const files::DirectoryLock lock(files::folder_of(path));
+    files::replace_file(path, content);
+    return report.names_unread;
 }
 
 }  // namespace kelvard

@@ -22,8 +22,7 @@ std::string screen_value_text(ValueKind kind, std::int32_t value) {
     // The screen writes numbers in list format: a blank after the digits.
     const std::string listed = number_text(value) + " ";
     switch (kind) {
-        case ValueKind::number:
-        case ValueKind::long_number: return listed;
+        case ValueKind::number: return listed;
         case ValueKind::percent: return listed + " %";
         case ValueKind::flag: return flag_text(value);
         case ValueKind::ratio: return listed + (value >= 10 ? " : 1" : "  : 1");
@@ -33,6 +32,16 @@ std::string screen_value_text(ValueKind kind, std::int32_t value) {
         case ValueKind::tenths: return tenths_percent_text(value, true);
     }
     return listed;
+}
+
+std::string plain_value_text(ValueKind kind, std::int32_t value) {
+    std::string plain;
+    for (char c : screen_value_text(kind, value)) {
+        if (c == ' ' && (plain.empty() || plain.back() == ' ')) continue;
+        plain += c;
+    }
+    if (!plain.empty() && plain.back() == ' ') plain.pop_back();
+    return plain;
 }
 
 }  // namespace kelvard

@@ -21,4 +21,8 @@ std::string tenths_percent_text(std::int32_t value, bool on_screen);
 /// The value text of a page line, as the screen writes it after the label.
 std::string screen_value_text(ValueKind kind, std::int32_t value);
 
+/// The screen's value text in the screen's units, without the blanks that
+/// keep its columns: "75 %", "5 : 1", "0.5 %", "5000 MC", "YES".
+std::string plain_value_text(ValueKind kind, std::int32_t value);
+
 }  // namespace kelvard

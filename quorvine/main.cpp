@@ -1,36 +1,68 @@
+#include <iostream>
+
 #include "cli/command_line.hpp"
 #include "console/full_screen.hpp"
+#include "quorvine/key_tables.hpp"
 #include "quorvine/name_editor.hpp"
+#include "quorvine/script.hpp"
 
 namespace {
 
-constexpr cli::Program program{
+using cli::Argument;
+
+constexpr cli::Option options[] = {
+    {"list", Argument::none, {}, "print each race's number and three names, TAB between"},
+    {"set", Argument::required, "R.FIELD=TEXT", "rename a race (repeatable; all checked first)"},
+    {"apply", Argument::required, "FILE", "rename races as FILE says ('-': standard input)"},
+    {"json", Argument::none, {}, "with --list: print JSON"},
+};
+
+// The keys come from the tables the key loops use.
+const std::string details = quorvine::key_help() +
+                            "\n"
+                            "R is the race, 1 to 11; FIELD is long, short or adjective (at most 30, 20\n"
+                            "and 12 characters): --set 3.adjective=Thessid. TEXT is UTF-8, stored as\n"
+                            "code page 437; a character that has no code page 437 form, a control\n"
+                            "character or a text too long refuses the command, and nothing is written.\n"
+                            "FILE holds R.FIELD=TEXT lines, or lines as --list prints them; blank lines\n"
+                            "and lines starting with # are skipped.\n"
+                            "\n"
+                            "Files in GAME-DIRECTORY: RACE.NM (read at the start, created empty when\n"
+                            "missing; written on S, keeping any bytes after its 682nd).\n"
+                            "\n"
+                            "Exit status: 0 done, 1 a file could not be read or written, 2 a fault in\n"
+                            "the command line or a refused name.\n";
+
+const cli::Program program{
     .name = "quorvine",
-    .operands = "",
+    .operands = "[GAME-DIRECTORY]",
     .summary =
         "Give the eleven races of a Vostrel game their own names: the long name,\n"
-        "the plural name and the adjective of each race in RACE.NM in the current\n"
-        "directory. Any other word on the command line is ignored.\n",
-    .details =
-        "Keys:\n"
-        "  any key    leave the welcome screen\n"
-        "  1-9, a, b  rename race 1 to 11: type the long name, the plural name and the\n"
-        "             adjective, each ended by Enter (at most 30, 20 and 12 characters;\n"
-        "             Enter alone or a single character keeps the old name; put a name\n"
-        "             with a comma in double quotes)\n"
-        "  S or s     save RACE.NM and quit\n"
-        "  Q          quit without saving (upper case only)\n"
-        "\n"
-        "Files in the current directory: RACE.NM (read at the start, created empty\n"
-        "when missing; written on S, keeping any bytes after its 682nd).\n",
+        "the plural name and the adjective of each race in RACE.NM in GAME-DIRECTORY\n"
+        "(the current directory when none is given). With no option it opens the\n"
+        "editor screen; the options list or change names without a screen.\n",
+    .options = options,
+    .details = details,
 };
+
+/// The options, as quorvine's scripting interface takes them.
+int run_script(const cli::CommandLine& command_line, const files::GameDirectory& directory) {
+    quorvine::Script script{.list = command_line.has("list"), .json = command_line.has("json")};
+    for (const cli::Given& given : command_line.options) {
+        if (given.name == "set") script.changes.push_back({script::Change::Source::set, given.value});
+        if (given.name == "apply") script.changes.push_back({script::Change::Source::apply, given.value});
+    }
+    if (const auto reason = quorvine::script_usage_fault(script)) return cli::usage_fault(program, *reason, std::cerr);
+    return quorvine::run_script(script, directory, std::cin, std::cout, std::cerr);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto command_line = cli::read_command_line(program, argc, argv);
     if (command_line.exit_status) return *command_line.exit_status;
-    // The editor always works on RACE.NM of the current directory.
+    const auto directory = files::GameDirectory::from_operands(command_line.operands);
+    if (!command_line.options.empty()) return run_script(command_line, directory);
     return console::run_on_terminal(program.name,
-                                    [](console::Console& con) { quorvine::run_quorvine(con, files::GameDirectory{}); });
+                                    [&](console::Console& con) { quorvine::run_quorvine(con, directory); });
 }

@@ -3,6 +3,8 @@
 
 #include "quorvine/name_editor.hpp"
 
+#include "quorvine/key_tables.hpp"
+
 namespace quorvine {
 
 namespace {
@@ -31,15 +33,18 @@ void run_quorvine(console::Console& con, const files::GameDirectory& directory) 
 
     for (;;) {
         const std::string key = con.wait_key();
-        // Quitting drops every change without asking, so only the upper-case Q does it.
-        if (key == "Q") leave(con);
-        if (key == "S" || key == "s") {
-            // A failed save stops the program with RACE.NM as it was.
-            race_names::save_race_names(table, directory);
-            leave(con);
+        // Every key the table does not name is ignored without a sound.
+        const auto action = console::action_of(race_list_keys, key);
+        if (!action) continue;
+        switch (*action) {
+            // Quitting drops every change without asking, so only the upper-case Q does it.
+            case ListAction::quit: leave(con);
+            case ListAction::save:
+                // A failed save stops the program with RACE.NM as it was.
+                race_names::save_race_names(table, directory);
+                leave(con);
+            case ListAction::rename: edit_race(con, table, race_of_key(key)); break;
         }
-        // Every other key is ignored without a sound.
-        if (const int race = race_of_key(key); race != 0) edit_race(con, table, race);
     }
 }
 

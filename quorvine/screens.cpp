@@ -1,5 +1,6 @@
 // The two screens of the race name editor: the welcome text and the race list.
 
+#include "quorvine/key_tables.hpp"
 #include "quorvine/name_editor.hpp"
 
 namespace quorvine {
@@ -33,7 +34,8 @@ void show_welcome(console::Console& con) {
     con.write_line("    file RACE.NM");
     con.write_line("");
     con.write_line("    Please press your favorite key...");
-    (void)con.wait_key();
+    while (console::action_of(welcome_keys, con.wait_key()) != WelcomeAction::leave) {
+    }
 }
 
 void draw_race_list(console::Console& con, const race_names::NameTable& table) {

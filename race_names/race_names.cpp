@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/byte_file.hpp"
+#include "files/directory_lock.hpp"
 #include "files/safe_save.hpp"
 
 namespace race_names {
@@ -56,6 +57,8 @@ void NameTable::set_field(int race, NameForm form, std::string_view text) {
     std::fill(start + static_cast<std::ptrdiff_t>(copied), start + static_cast<std::ptrdiff_t>(layout.width), ' ');
 }
 
+void try_race_names(const files::GameDirectory& directory) { (void)open_names(directory).read(1, file_size); }
+
 void load_race_names(NameTable& table, const files::GameDirectory& directory) {
     const files::Bytes bytes = open_names(directory).read(1, file_size);
     std::copy(bytes.begin(), bytes.end(), table.bytes().begin());
@@ -63,6 +66,7 @@ void load_race_names(NameTable& table, const files::GameDirectory& directory) {
 
 void save_race_names(const NameTable& table, const files::GameDirectory& directory) {
     const auto path = files::locate_file(directory, file_name);
+    const files::DirectoryLock lock(files::folder_of(path));
     files::patch_file(path, 0, files::Bytes(table.bytes().begin(), table.bytes().end()));
 }
 

@@ -35,6 +35,10 @@ std::string read_race_field(const files::GameDirectory& directory, std::int16_t 
 /// read_race_field with the blanks at both ends removed.
 std::string read_race_name(const files::GameDirectory& directory, std::int16_t race, std::int16_t form);
 
+/// Opens and reads RACE.NM as the lookups do, creating it empty when it is
+/// missing: a file that cannot be read is told before the names are needed.
+void try_race_names(const files::GameDirectory& directory);
+
 /// The whole file in memory, bytes exactly as stored (no cleaning).
 class NameTable {
 public:
@@ -57,7 +61,8 @@ private:
 void load_race_names(NameTable& table, const files::GameDirectory& directory = {});
 
 /// Writes the 33 fields; a longer file keeps its tail, a shorter one grows
-/// to 682 bytes. Never leaves a half-written file.
+/// to 682 bytes. Never leaves a half-written file; holds the lock of the
+/// game directory while it writes, so two saves take turns.
 void save_race_names(const NameTable& table, const files::GameDirectory& directory = {});
 
 }  // namespace race_names

@@ -1,10 +1,18 @@
+#include <iostream>
+
 #include "cli/command_line.hpp"
 #include "console/console.hpp"
 #include "console/plain_backend.hpp"
 #include "console/run_program.hpp"
+#include "script/utf8.hpp"
 #include "tons/score_board.hpp"
+#include "tons/score_formats.hpp"
 
 namespace {
+
+constexpr cli::Option options[] = {
+    {"format", cli::Argument::required, "FORMAT", "text (the table, as in TONS.LOG), csv or json"},
+};
 
 constexpr cli::Program program{
     .name = "tons",
@@ -14,13 +22,18 @@ constexpr cli::Program program{
         "total and this turn, as a table in TONS.LOG and on standard output.\n"
         "GAME-DIRECTORY is the current directory when none is given; blanks in it\n"
         "are dropped, and file names in it are matched without regard to case.\n",
+    .options = options,
     .details =
         "Files in GAME-DIRECTORY: TONS.HST (read; written by the host), RACE.NM\n"
         "(race adjectives, read; created empty when missing), TONS.LOG (written).\n"
+        "TONS.LOG always holds the table; --format=csv prints the header\n"
+        "race,adjective,total,this_turn and a row per race, --format=json an array\n"
+        "of the same, and nothing else on standard output.\n"
         "\n"
         "Exit status: 0 when the table was written, 1 when TONS.HST is missing or\n"
-        "a file could not be read or written (TONS.LOG is never left half-written),\n"
-        "2 for a fault in the command line.\n",
+        "a file could not be read or written (TONS.LOG is never left half-written)\n"
+        "or the table could not be written to standard output, 2 for a fault in\n"
+        "the command line.\n",
 };
 
 }  // namespace
@@ -29,9 +42,19 @@ int main(int argc, char** argv) {
     const auto command_line = cli::read_command_line(program, argc, argv);
     if (command_line.exit_status) return *command_line.exit_status;
     const auto directory = tons::tons_directory(command_line.operands);
+    auto format = tons::Format::text;
+    for (const std::string& name : command_line.values("format")) {
+        const auto named = tons::format_named(name);
+        if (!named)
+            return cli::usage_fault(program, "invalid format '" + script::printable(name) + "' (text, csv or json)",
+                                    std::cerr);
+        format = *named;
+    }
+    if (format != tons::Format::text) return tons::run_tons_data(directory, format, std::cout, std::cerr);
     // Plain lines on standard output: the score board never takes over the
     // terminal, so it runs the same in a pipe, a cron job or a terminal.
+    console::hold_standard_descriptors();
     console::PlainBackend plain;
     console::Console con(plain);
-    return console::run_program(con, [&] { tons::run_tons(con, directory); });
+    return console::run_program(con, program.name, [&] { tons::run_tons(con, directory); });
 }

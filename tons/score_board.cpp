@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "base/failure.hpp"
 #include "files/byte_file.hpp"
+#include "files/directory_lock.hpp"
 #include "files/safe_save.hpp"
 
 namespace tons {
@@ -37,27 +39,38 @@ files::GameDirectory tons_directory(const std::vector<std::string>& words) {
     return files::GameDirectory::from_typed(typed);
 }
 
-void run_tons(console::Console& con, const files::GameDirectory& directory) {
-    for (auto line : banner) con.write_line(line);
-
-    // A folder that is missing counts as a missing TONS.HST; so does a
-    // folder named TONS.HST.
-    const auto tonnage_path = files::locate_file(directory, tonnage_file);
-    if (!files::is_ordinary_file(tonnage_path)) {
-        con.write_line(std::string(missing_prefix) + directory.text + std::string(missing_suffix));
-        con.write_line(host_required);
-        con.end_program(1);  // a script or cron job sees that no table was made
-    }
-
-    // The table is built once, RACE.NM read along the way, before TONS.LOG
-    // is touched: a failure anywhere leaves the old TONS.LOG whole.
-    const std::vector<std::string> lines = score_table(directory, read_tonnage(tonnage_path));
+void write_score_log(const files::GameDirectory& directory, const std::vector<std::string>& lines) {
     files::Bytes log;
     for (const auto& line : lines) {
         log.insert(log.end(), line.begin(), line.end());
         log.insert(log.end(), log_line_end.begin(), log_line_end.end());
     }
-    files::replace_file(files::locate_file(directory, log_file), log);
+    const auto log_path = files::locate_file(directory, log_file);
+    const files::DirectoryLock lock(files::folder_of(log_path));
+    files::replace_file(log_path, log);
+}
+
+void run_tons(console::Console& con, const files::GameDirectory& directory) {
+    for (auto line : banner) con.write_line(line);
+
+    // A folder that is missing counts as a missing TONS.HST. A device, a
+    // FIFO or a folder in its place is refused with the failure stop.
+    const auto tonnage_path = files::locate_file(directory, tonnage_file);
+    if (!files::regular_file_exists(tonnage_path, "open")) {
+        con.write_line(std::string(missing_prefix) + directory.text + std::string(missing_suffix));
+        con.write_line(host_required);
+        // Where no one reads the table (a pipe, a file, cron), the line on
+        // standard error reaches the log that collects errors.
+        if (!con.backend().shown_at_a_terminal())
+            con.warn_after_end(base::Failure(std::string(missing_suffix), tonnage_path.string(), "File not found"));
+        con.end_program(1);  // a script or cron job sees that no table was made
+    }
+
+    // The table is built once, RACE.NM read along the way, before TONS.LOG
+    // is touched: a failure anywhere leaves the old TONS.LOG whole.
+    const Tonnage tonnage = read_tonnage(tonnage_path);
+    const std::vector<std::string> lines = score_table(read_adjectives(directory), tonnage);
+    write_score_log(directory, lines);
 
     // The header goes to the screen with its line end bytes, as to the
     // file: each of them ends a row, so two empty rows follow it.

@@ -45,9 +45,19 @@ inline constexpr std::string_view table_header = " Tons sunk      TOTAL       : 
 /// field), the total in 9 columns, this turn's number text.
 std::string race_line(std::string_view adjective, std::int32_t total, std::int32_t this_turn);
 
-/// The twelve lines of the table, header first, without line ends. Each
-/// race's adjective is read from RACE.NM of the game directory.
-std::vector<std::string> score_table(const files::GameDirectory& directory, const Tonnage& tonnage);
+/// Each race's adjective as the table shows it: RACE.NM's full 12-character
+/// field, cleaned as read_race_field cleans it. Race 1 first.
+using Adjectives = std::array<std::string, race_count>;
+
+/// The adjectives, read from RACE.NM of the game directory.
+Adjectives read_adjectives(const files::GameDirectory& directory);
+
+/// The twelve lines of the table, header first, without line ends.
+std::vector<std::string> score_table(const Adjectives& adjectives, const Tonnage& tonnage);
+
+/// Replaces TONS.LOG of the game directory with the lines, each ended by
+/// carriage return and line feed; never leaves it half-written.
+void write_score_log(const files::GameDirectory& directory, const std::vector<std::string>& lines);
 
 // ---------------------------------------------------------------------------
 // The program (score_board.cpp)

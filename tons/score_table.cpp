@@ -59,14 +59,19 @@ std::string race_line(std::string_view adjective, std::int32_t total, std::int32
     return line;
 }
 
-std::vector<std::string> score_table(const files::GameDirectory& directory, const Tonnage& tonnage) {
-    std::vector<std::string> lines{std::string(table_header)};
+Adjectives read_adjectives(const files::GameDirectory& directory) {
+    Adjectives adjectives;
     for (int race = 1; race <= race_count; ++race) {
-        const RaceTons& tons = tonnage[static_cast<std::size_t>(race - 1)];
-        const std::string adjective = race_names::read_race_field(
+        adjectives[static_cast<std::size_t>(race - 1)] = race_names::read_race_field(
             directory, static_cast<std::int16_t>(race), static_cast<std::int16_t>(race_names::NameForm::adjective));
-        lines.push_back(race_line(adjective, tons.total, tons.this_turn));
     }
+    return adjectives;
+}
+
+std::vector<std::string> score_table(const Adjectives& adjectives, const Tonnage& tonnage) {
+    std::vector<std::string> lines{std::string(table_header)};
+    for (std::size_t i = 0; i < tonnage.size(); ++i)
+        lines.push_back(race_line(adjectives[i], tonnage[i].total, tonnage[i].this_turn));
     return lines;
 }
 

@@ -27,6 +27,8 @@ TEST(ReadLine, EntryRules) {
         {"a,b<Enter>ok<Enter>", "ok", 1},
         {"trailing,<Enter>x<Enter>", "x", 1},
         {"\"quoted\" tail<Enter>\"a\",<Enter>fine<Enter>", "fine", 2},
+        {"\"ab\"<Tab><Enter>\"ab\" <Tab> <Enter>\"ab\"  <Enter>", "ab", 2},  // after the quote: blanks only
+        {"ab<Tab><Enter>", "ab\t", 0},                                       // unquoted, a trailing tab is kept
         {"abc<Bs><Bs>xy<Enter>", "axy", 0},
         {"<Bs><Bs>ab<Enter>", "ab", 0},
         {"ab<Up><F1><Esc>c<Enter>", "abc", 0},

@@ -18,6 +18,7 @@
 #include "console/console.hpp"
 #include "console/scripted_backend.hpp"
 #include "files/io.hpp"
+#include "kelvard/report.hpp"
 #include "tests/kelvard/kelvard_fixture.hpp"
 #include "tests/quorvine/quorvine_fixture.hpp"
 #include "tests/support/golden.hpp"
@@ -74,24 +75,25 @@ private:
 /// Runs an editor on a scripted console: the keys end with the save key and
 /// one more key for the failure stop's "Hit any key".
 template <typename Program>
-SaveRun run_editor(const fs::path& folder, const io::FaultPlan& plan, std::string_view keys, Program program) {
+SaveRun run_editor(std::string_view name, const fs::path& folder, const io::FaultPlan& plan, std::string_view keys,
+                   Program program) {
     SaveRun run;
+    std::optional<io::FaultScope> faults;
     SaveKeyBackend backend("S", [&] {
         run.before = snapshot(folder);
-        io::set_fault_plan(plan);
+        faults.emplace(plan);
     });
     backend.add_script(keys);
     console::Console con(backend);
     testing::internal::CaptureStderr();
     try {
-        run.status = console::run_program(con, [&] { program(con); });
+        run.status = console::run_program(con, name, [&] { program(con); });
     } catch (const console::ScriptExhausted&) {
     }
     run.errors = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(backend.saving()) << "the save key was never read";
     run.rows = test::screen_rows(con.screen());
-    run.calls = io::call_log();
-    io::set_fault_plan({});
+    if (faults) run.calls = faults->calls();
     return run;
 }
 
@@ -141,7 +143,8 @@ struct Reports {
 
 inline SaveRun run_kelvard(const fs::path& folder, const io::FaultPlan& plan) {
     const auto directory = files::GameDirectory::from_typed(folder.string());
-    return run_editor(folder, plan, "DS ", [&](console::Console& con) { kelvard::run_kelvard(con, directory); });
+    return run_editor("kelvard", folder, plan, "DS ",
+                      [&](console::Console& con) { kelvard::run_kelvard(con, directory); });
 }
 
 inline const Reports& kelvard_reports() {
@@ -212,21 +215,21 @@ inline SaveRun run_quorvine(const fs::path& folder, const io::FaultPlan& plan) {
     const auto directory = files::GameDirectory::from_typed(folder.string());
     const std::string keys =
         "x1" + renamed_race[0] + "<Enter>" + renamed_race[1] + "<Enter>" + renamed_race[2] + "<Enter>S ";
-    return run_editor(folder, plan, keys, [&](console::Console& con) { quorvine::run_quorvine(con, directory); });
+    return run_editor("quorvine", folder, plan, keys,
+                      [&](console::Console& con) { quorvine::run_quorvine(con, directory); });
 }
 
 // tons: the whole run is the save; TONS.HST and RACE.NM are read during it.
 inline SaveRun run_tons(const fs::path& folder, const io::FaultPlan& plan) {
     SaveRun run;
     run.before = snapshot(folder);
-    io::set_fault_plan(plan);
+    const io::FaultScope faults(plan);
     testing::internal::CaptureStderr();
     const tons_test::Outcome outcome = tons_test::run_tons(files::GameDirectory::from_typed(folder.string()));
     run.errors = testing::internal::GetCapturedStderr();
     run.status = outcome.status;
     run.rows = test::screen_rows(outcome.screen);
-    run.calls = io::call_log();
-    io::set_fault_plan({});
+    run.calls = faults.calls();
     return run;
 }
 
@@ -265,19 +268,45 @@ inline const std::vector<SavePath>& save_paths() {
     return paths;
 }
 
-/// The data file a call works on: the file itself, its temporary file, or
-/// the folder flushed after the rename onto `last_renamed`.
-inline std::string file_of(const io::Call& call, const fs::path& folder, const std::string& last_renamed) {
-    std::error_code ec;
-    if (fs::equivalent(call.path, folder, ec)) return last_renamed;
-    std::string name = fs::path(call.path).filename().string();
-    // A temporary file is named ".<file>.<number>.tmp".
-    if (name.starts_with(".") && name.ends_with(".tmp")) name = name.substr(1, name.rfind('.', name.size() - 5) - 1);
-    return name;
+/// Stands for the calls of the game directory's lock: the save goes on
+/// without the lock when they fail.
+inline const std::string lock_calls = "(lock)";
+
+/// The data file each call works on: the file itself, its temporary file
+/// (".<file>.<number>.tmp"), or the folder flushed right after the rename
+/// onto it; lock_calls for the folder opened and locked for the save.
+inline std::vector<std::string> files_of(const std::vector<io::Call>& calls, const fs::path& folder) {
+    std::vector<std::string> files;
+    std::string last_renamed;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const io::Call& call = calls[i];
+        std::error_code ec;
+        std::string file;
+        if (call.kind == io::Kind::lock) {
+            file = lock_calls;
+        } else if (fs::equivalent(call.path, folder, ec)) {
+            const bool after_rename = i > 0 && calls[i - 1].kind == io::Kind::rename && calls[i - 1].error == 0;
+            file = call.kind == io::Kind::open && !after_rename ? lock_calls : last_renamed;
+        } else {
+            file = fs::path(call.path).filename().string();
+            if (file.starts_with(".") && file.ends_with(".tmp"))
+                file = file.substr(1, file.rfind('.', file.size() - 5) - 1);
+        }
+        if (call.kind == io::Kind::rename) last_renamed = file;
+        files.push_back(file);
+    }
+    return files;
 }
 
 inline bool is_folder_open(const io::Call& call) {
-    return call.kind == io::Kind::open && (call.flags & O_DIRECTORY) != 0;
+    return call.kind == io::Kind::open && (call.flags & O_DIRECTORY) != 0 && (call.flags & O_TMPFILE) != O_TMPFILE;
+}
+
+/// "open", "write", ... for messages.
+inline std::string kind_name(io::Kind kind) {
+    static const char* names[] = {"open",  "write", "copy",        "seek",   "truncate", "fsync",
+                                  "close", "link",  "rename onto", "unlink", "lock"};
+    return names[static_cast<int>(kind)];
 }
 
 }  // namespace faults

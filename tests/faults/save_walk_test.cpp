@@ -34,30 +34,30 @@ struct Expected {
 Expected expected_of(const SavePath& save, const fs::path& folder, const std::vector<io::Call>& calls,
                      const Files& before) {
     Expected e;
-    std::string last_renamed;
+    const std::vector<std::string> files = files_of(calls, folder);
     int lookups = 0;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         const io::Call& call = calls[i];
-        const std::string file = file_of(call, folder, last_renamed);
+        const std::string& file = files[i];
         if (save.lookups_give_blank_names && file == "RACE.NM") {
             // Each lookup opens for reading and writing first, then falls back.
             if (call.kind == io::Kind::open && (call.flags & O_ACCMODE) == O_RDWR) ++lookups;
             if (call.error != 0) e.blank_lookups.insert(lookups - 1);
             continue;
         }
-        if (call.kind == io::Kind::rename && call.error == 0) {
-            e.replaced.insert(file);
-            last_renamed = file;
-        }
-        // A file refused for reading and writing is opened write-only: an
-        // empty one reads as empty all the same; reading any other fails.
+        if (call.kind == io::Kind::rename && call.error == 0) e.replaced.insert(file);
+        // A file refused for reading and writing is opened write-only: one
+        // with nothing to keep past the new bytes reads nothing; reading any
+        // other fails.
         const bool fell_back = call.kind == io::Kind::open && (call.flags & O_ACCMODE) == O_RDWR &&
                                call.error == EACCES && i + 1 < calls.size() && calls[i + 1].path == call.path &&
                                calls[i + 1].kind == io::Kind::open && calls[i + 1].error == 0;
         const auto old = before.find(file);
         const bool empty = old != before.end() && old->second.empty();
-        // A folder that may not be read is not flushed; the save goes on.
-        const bool passed_over = (is_folder_open(call) && call.error == EACCES) || (fell_back && empty);
+        // The save goes on without the lock when it cannot be had, and
+        // without flushing a folder that may not be read.
+        const bool passed_over =
+            file == lock_calls || (is_folder_open(call) && call.error == EACCES) || (fell_back && empty);
         if (call.error != 0 && !passed_over && !e.named) {
             e.named = file;
             e.named_call = call;
@@ -69,19 +69,19 @@ Expected expected_of(const SavePath& save, const fs::path& folder, const std::ve
 
 /// The failure line of the stop: every step of the replacement, the check
 /// that the file may be written among them, "cannot write"; opening the
-/// old file for its tail, or RACE.NM for a lookup, "cannot open", or
-/// "cannot read" when the refused read-write open fell back to write-only.
+/// old file for what it keeps, or RACE.NM for a lookup, "cannot open";
+/// looking for the old file's data, or reading after a refused read-write
+/// open fell back to write-only, "cannot read".
 std::string failure_line(const Expected& e, const Error& error, const std::string& path) {
-    if (e.fell_back) return error.wording + ": cannot read " + path;
     const io::Call& call = e.named_call;
     const bool opens_to_read =
         call.kind == io::Kind::open && !is_folder_open(call) && (call.flags & O_ACCMODE) != O_WRONLY;
-    return error.wording + (opens_to_read ? ": cannot open " : ": cannot write ") + path;
+    const std::string action = e.fell_back || call.kind == io::Kind::seek ? "read" : opens_to_read ? "open" : "write";
+    return error.wording + ": cannot " + action + " " + path;
 }
 
 std::string describe(const io::Call& call) {
-    static const char* kinds[] = {"open", "write", "fsync", "close", "rename onto"};
-    return std::string(kinds[static_cast<int>(call.kind)]) + " " + fs::path(call.path).filename().string();
+    return kind_name(call.kind) + " " + fs::path(call.path).filename().string();
 }
 
 std::optional<Bytes> content(const Files& files, const std::string& name) {
@@ -96,18 +96,21 @@ std::vector<std::string> names(const Files& before, const std::set<std::string>&
     return {all.begin(), all.end()};
 }
 
-class SaveWalk : public testing::TestWithParam<std::tuple<std::size_t, Start>> {};
+class SaveWalk : public testing::TestWithParam<std::tuple<std::size_t, Start, bool>> {};
 
 TEST_P(SaveWalk, EveryFailingCallLeavesOldOrNewFilesAndNamesTheFile) {
     const SavePath& save = save_paths()[std::get<0>(GetParam())];
     const Start start = std::get<1>(GetParam());
+    // Temporary files without a name while they are written, or, where the
+    // file system cannot make those, named ones.
+    const bool unnamed = std::get<2>(GetParam());
 
     // The save without a fault: the calls to walk, and new content that
     // differs from what the save finds, so that old and new can be told apart.
     test::TempDir clean_dir;
     save.set_up(clean_dir.path(), start);
     const Files set_up = snapshot(clean_dir.path());
-    const SaveRun clean = save.run(clean_dir.path(), {});
+    const SaveRun clean = save.run(clean_dir.path(), {.no_unnamed_files = !unnamed});
     ASSERT_EQ(clean.status, 0) << clean.errors;
     for (const auto& file : save.written) {
         const Bytes fresh = save.new_content(file, start, {});
@@ -119,7 +122,8 @@ TEST_P(SaveWalk, EveryFailingCallLeavesOldOrNewFilesAndNamesTheFile) {
     }
     const auto points = static_cast<long>(clean.calls.size());
     ASSERT_GT(points, 6);
-    std::cout << save.name << (start == Start::old_files ? ", old files: " : ", no files: ") << points
+    std::cout << save.name << (start == Start::old_files ? ", old files" : ", no files")
+              << (unnamed ? ", unnamed temporary files: " : ", named temporary files: ") << points
               << " calls, each failed alone and with all later ones, with 3 errors\n";
 
     for (const bool and_later : {false, true}) {
@@ -130,7 +134,9 @@ TEST_P(SaveWalk, EveryFailingCallLeavesOldOrNewFilesAndNamesTheFile) {
                              (and_later ? ", and every later call" : ", alone"));
                 test::TempDir dir;
                 save.set_up(dir.path(), start);
-                const SaveRun run = save.run(dir.path(), {.first = n, .and_later = and_later, .error = error.number});
+                const SaveRun run =
+                    save.run(dir.path(),
+                             {.first = n, .and_later = and_later, .error = error.number, .no_unnamed_files = !unnamed});
 
                 // The run went as the clean one up to the planned failure.
                 ASSERT_GE(run.calls.size(), static_cast<std::size_t>(n));
@@ -146,7 +152,7 @@ TEST_P(SaveWalk, EveryFailingCallLeavesOldOrNewFilesAndNamesTheFile) {
                     const std::string path = (dir / *e.named).string();
                     EXPECT_EQ(run.status, 1);
                     const std::string line = failure_line(e, error, path);
-                    EXPECT_EQ(run.errors, line + "\n");
+                    EXPECT_EQ(run.errors, save.name + ": " + path + ": " + error.wording + "\n");
                     const auto shown = std::find_if(run.rows.begin(), run.rows.end(),
                                                     [&](const std::string& row) { return row.ends_with(line); });
                     ASSERT_NE(shown, run.rows.end()) << "the failure on the screen";
@@ -154,7 +160,10 @@ TEST_P(SaveWalk, EveryFailingCallLeavesOldOrNewFilesAndNamesTheFile) {
                     EXPECT_EQ(shown[1], "Hit any key to return to system");
                 } else {
                     EXPECT_EQ(run.status, 0);
-                    EXPECT_EQ(run.errors, "");
+                    // A report with blank race names is no silent success.
+                    const std::string warning = save.name + ": " + (dir / "RACE.NM").string() + ": " + error.wording +
+                                                "; the race names in CONFIG.TXT were left blank\n";
+                    EXPECT_EQ(run.errors, e.blank_lookups.empty() ? "" : warning);
                 }
                 for (const auto& file : save.written) {
                     const std::optional<Bytes> expected = e.replaced.contains(file)
@@ -172,7 +181,7 @@ TEST_P(SaveWalk, EveryFailingCallLeavesOldOrNewFilesAndNamesTheFile) {
                 EXPECT_EQ(test::folder_entries(dir.path()), names(run.before, e.replaced)) << "no temporary file";
 
                 // With the plan cleared the same save goes through.
-                const SaveRun again = save.run(dir.path(), {});
+                const SaveRun again = save.run(dir.path(), {.no_unnamed_files = !unnamed});
                 EXPECT_EQ(again.status, 0) << again.errors;
                 for (const auto& file : save.written)
                     EXPECT_EQ(test::read_file(dir / file), save.new_content(file, start, {})) << file << " saved again";
@@ -187,12 +196,13 @@ TEST_P(SaveWalk, EveryFailingCallLeavesOldOrNewFilesAndNamesTheFile) {
 
 std::string case_name(const testing::TestParamInfo<SaveWalk::ParamType>& param) {
     const std::size_t path = std::get<0>(param.param);
-    return save_paths()[path].name + (std::get<1>(param.param) == Start::old_files ? "_OldFiles" : "_NoFiles");
+    return save_paths()[path].name + (std::get<1>(param.param) == Start::old_files ? "_OldFiles" : "_NoFiles") +
+           (std::get<2>(param.param) ? "_Unnamed" : "_Named");
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveWalk,
                          testing::Combine(testing::Values(std::size_t{0}, std::size_t{1}, std::size_t{2}),
-                                          testing::Values(Start::old_files, Start::no_files)),
+                                          testing::Values(Start::old_files, Start::no_files), testing::Bool()),
                          case_name);
 
 }  // namespace

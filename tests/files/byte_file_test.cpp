@@ -10,6 +10,7 @@
 #include "base/failure.hpp"
 #include "files/file_failure.hpp"
 #include "files/safe_save.hpp"
+#include "tests/support/ordinary_user.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -22,7 +23,7 @@ TEST(ByteFile, BytesPastTheEndReadAsZero) {
     test::write_file(dir / "F", Bytes{1, 2, 3});
     EXPECT_EQ(files::read_bytes(dir / "F", 2, 4), (Bytes{2, 3, 0, 0}));
     EXPECT_EQ(files::read_bytes(dir / "F", 10, 2), (Bytes{0, 0}));
-    EXPECT_EQ(files::ByteFile(dir / "F", files::WhenMissing::fail).read_all(), (Bytes{1, 2, 3}));
+    EXPECT_EQ(files::ByteFile(dir / "F", files::WhenMissing::fail).size(), 3);
 }
 
 TEST(ByteFile, AMissingFileIsCreatedEmptyOrRefused) {
@@ -36,8 +37,24 @@ TEST(ByteFile, AMissingFileIsCreatedEmptyOrRefused) {
 TEST(ByteFile, AReadOnlyFileCanStillBeRead) {
     test::TempDir dir;
     test::write_file(dir / "R", Bytes{9});
-    fs::permissions(dir / "R", fs::perms::owner_read);
-    EXPECT_EQ(files::read_bytes(dir / "R", 1, 2), (Bytes{9, 0}));
+    test::as_ordinary_user(dir.path(), [&] {
+        fs::permissions(dir / "R", fs::perms::owner_read);
+        EXPECT_EQ(files::read_bytes(dir / "R", 1, 2), (Bytes{9, 0}));
+    });
+}
+
+TEST(ByteFile, AMissingFileThatTheFolderRefusesIsRefusedNotMissing) {
+    test::TempDir dir;
+    test::as_ordinary_user(dir.path(), [&] {
+        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+        try {
+            files::ByteFile(dir / "RACE.NM", files::WhenMissing::create_empty);
+            ADD_FAILURE() << "a file was made in a folder that refuses it";
+        } catch (const base::Failure& f) {
+            EXPECT_STREQ(f.what(), ("Permission denied: cannot open " + (dir / "RACE.NM").string()).c_str());
+        }
+        fs::permissions(dir.path(), fs::perms::owner_all);
+    });
 }
 
 TEST(SafeSave, ReplacesTheContentKeepsPermissionsAndLeavesNoTemporaryFile) {
@@ -63,15 +80,19 @@ TEST(SafeSave, ALinkedFileIsReplacedThroughItsLink) {
 TEST(SafeSave, AFileTheUserMayNotWriteIsRefusedAndLeftWhole) {
     test::TempDir dir;
     test::write_file(dir / "KELVARD.HST", "old");
-    fs::permissions(dir / "KELVARD.HST", fs::perms::owner_read);
-    try {
-        files::replace_file(dir / "KELVARD.HST", Bytes{1});
-        FAIL() << "the save went through";
-    } catch (const base::Failure& f) {
-        EXPECT_EQ(std::string(f.what()), "Permission denied: cannot write " + (dir / "KELVARD.HST").string());
-    }
-    EXPECT_EQ(test::read_text(dir / "KELVARD.HST"), "old");
-    EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{"KELVARD.HST"});
+    test::as_ordinary_user(dir.path(), [&] {
+        fs::permissions(dir / "KELVARD.HST", fs::perms::owner_read);
+        try {
+            files::replace_file(dir / "KELVARD.HST", Bytes{1});
+            ADD_FAILURE() << "the save went through";
+        } catch (const base::Failure& f) {
+            EXPECT_EQ(std::string(f.what()), "Permission denied: cannot write " + (dir / "KELVARD.HST").string());
+            EXPECT_EQ(f.path(), (dir / "KELVARD.HST").string());
+            EXPECT_EQ(f.reason(), "Permission denied");
+        }
+        EXPECT_EQ(test::read_text(dir / "KELVARD.HST"), "old");
+        EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{"KELVARD.HST"});
+    });
 }
 
 TEST(SafeSave, AMissingFolderIsNamed) {

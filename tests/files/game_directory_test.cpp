@@ -31,6 +31,22 @@ TEST(GameDirectory, TextIsUpperCaseWithASeparatorAppended) {
     }
 }
 
+TEST(GameDirectory, OperandsAreJoinedByBlanksAndTrimmed) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"  c:\\games\\war  "}, "C:\\GAMES\\WAR\\"},
+        {{"c:\\games\\war\\"}, "C:\\GAMES\\WAR\\"},
+        {{"my", "game"}, "MY GAME\\"},
+        {{"   "}, ""},
+        {{"/srv/game/"}, "/SRV/GAME/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GameDirectory::from_operands(c.words).text, c.text) << c.text;
+}
+
 TEST(GameDirectory, NamesAreMatchedExactlyThenIgnoringCase) {
     test::TempDir dir;
     fs::create_directories(dir / "Games" / "War");

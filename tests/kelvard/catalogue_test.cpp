@@ -9,6 +9,7 @@
 #include "kelvard/value_text.hpp"
 #include "kelvard_fixture.hpp"
 #include "tests/support/golden.hpp"
+#include "tests/support/ordinary_user.hpp"
 
 namespace {
 
@@ -17,7 +18,7 @@ using kelvard::ValueKind;
 /// An editor on a scripted console, to draw or edit single lines.
 struct Pages {
     test::TempDir dir;
-    test::Session session;
+    test::Session session{"kelvard"};
     kelvard::Editor editor{session.console, dir.game_directory(), {}};
 
     /// Line `line` of page `page` as render_line writes it, trailing blanks removed.
@@ -71,7 +72,7 @@ TEST(Catalogue, EachLineEditsTheWordItShowsAndNothingElse) {
             Pages pages;
             const auto line = *kelvard::catalogue_line(p, l, pages.dir.game_directory());
             // A yes on a zero record, or the upper limit (never 0) on a number line.
-            if (line.edit_kind() == kelvard::EditKind::yes_no) {
+            if (line.asks_yes_no()) {
                 pages.session.backend.add_script("y");
             } else {
                 pages.session.backend.add_script(std::to_string(line.upper) + "<Enter>");
@@ -87,9 +88,7 @@ TEST(Catalogue, EachLineEditsTheWordItShowsAndNothingElse) {
                     EXPECT_EQ(pages.editor.config.bytes[b], zero.bytes[b]) << p << ":" << l << " changed byte " << b;
                 }
             }
-            EXPECT_EQ(pages.editor.config.get(line.word),
-                      line.edit_kind() == kelvard::EditKind::yes_no ? 1 : line.upper)
-                << p << ":" << l;
+            EXPECT_EQ(pages.editor.config.get(line.word), line.asks_yes_no() ? 1 : line.upper) << p << ":" << l;
         }
     }
 }
@@ -114,34 +113,20 @@ TEST(ValueText, EachKindWithItsBoundaries) {
         const char* text;
     };
     const Case cases[] = {
-        {ValueKind::number, 200, " 200 "},
-        {ValueKind::number, -7, "-7 "},
-        {ValueKind::percent, 75, " 75  %"},
-        {ValueKind::percent, -5, "-5  %"},
-        {ValueKind::flag, 1, " YES"},
-        {ValueKind::flag, 0, " NO"},
-        {ValueKind::flag, 2, " Error!"},
-        {ValueKind::flag, -1, " Error!"},
-        {ValueKind::ratio, 5, " 5   : 1"},
-        {ValueKind::ratio, 9, " 9   : 1"},
-        {ValueKind::ratio, 10, " 10  : 1"},
-        {ValueKind::ratio, 30, " 30  : 1"},
-        {ValueKind::ratio, 100, " 100  : 1"},
-        {ValueKind::ratio, -3, "-3   : 1"},
-        {ValueKind::long_number, 10000, " 10000 "},
-        {ValueKind::long_number, 2000000000, " 2000000000 "},
-        {ValueKind::money, 5000, " 5000 MC"},
-        {ValueKind::storms, 5, " 5  Storms"},
-        {ValueKind::fuel, 2, " 2  KT"},
-        {ValueKind::tenths, 5, " 0.5 %"},
-        {ValueKind::tenths, 1, " 0.1 %"},
-        {ValueKind::tenths, 9, " 0.9 %"},
-        {ValueKind::tenths, 10, " 1  %"},
-        {ValueKind::tenths, 15, " 1.5  %"},
-        {ValueKind::tenths, 1000, " 100  %"},
-        {ValueKind::tenths, 0, " 0  %"},
-        {ValueKind::tenths, -5, "-.5  %"},
-        {ValueKind::tenths, -20, "-2  %"},
+        {ValueKind::number, 200, " 200 "},     {ValueKind::number, -7, "-7 "},
+        {ValueKind::percent, 75, " 75  %"},    {ValueKind::percent, -5, "-5  %"},
+        {ValueKind::flag, 1, " YES"},          {ValueKind::flag, 0, " NO"},
+        {ValueKind::flag, 2, " Error!"},       {ValueKind::flag, -1, " Error!"},
+        {ValueKind::ratio, 5, " 5   : 1"},     {ValueKind::ratio, 9, " 9   : 1"},
+        {ValueKind::ratio, 10, " 10  : 1"},    {ValueKind::ratio, 30, " 30  : 1"},
+        {ValueKind::ratio, 100, " 100  : 1"},  {ValueKind::ratio, -3, "-3   : 1"},
+        {ValueKind::number, 10000, " 10000 "}, {ValueKind::number, 2000000000, " 2000000000 "},
+        {ValueKind::money, 5000, " 5000 MC"},  {ValueKind::storms, 5, " 5  Storms"},
+        {ValueKind::fuel, 2, " 2  KT"},        {ValueKind::tenths, 5, " 0.5 %"},
+        {ValueKind::tenths, 1, " 0.1 %"},      {ValueKind::tenths, 9, " 0.9 %"},
+        {ValueKind::tenths, 10, " 1  %"},      {ValueKind::tenths, 15, " 1.5  %"},
+        {ValueKind::tenths, 1000, " 100  %"},  {ValueKind::tenths, 0, " 0  %"},
+        {ValueKind::tenths, -5, "-.5  %"},     {ValueKind::tenths, -20, "-2  %"},
     };
     for (const auto& c : cases) EXPECT_EQ(kelvard::screen_value_text(c.kind, c.value), c.text) << c.value;
 }
@@ -167,8 +152,10 @@ TEST(RaceLines, TheValueStandsAtColumn61WhateverTheName) {
 TEST(RaceLines, AnUnreadableNameFileGivesEmptyNamesNotAnEnd) {
     Pages pages;
     test::write_file(pages.dir / "RACE.NM", test::Bytes(682, 'x'));
-    std::filesystem::permissions(pages.dir / "RACE.NM", std::filesystem::perms::none);
-    EXPECT_EQ(pages.line_text(4, 1), "  free starbase fighters" + std::string(36, ' ') + " 0");
+    test::as_ordinary_user(pages.dir.path(), [&] {
+        std::filesystem::permissions(pages.dir / "RACE.NM", std::filesystem::perms::none);
+        EXPECT_EQ(pages.line_text(4, 1), "  free starbase fighters" + std::string(36, ' ') + " 0");
+    });
 }
 
 TEST(RenderLine, FinishesTheLineToColumn79AndEndsIt) {

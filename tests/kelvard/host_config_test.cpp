@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/failure.hpp"
+#include "tests/support/ordinary_user.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -74,10 +75,12 @@ TEST(Load, ShortExactAndLongFiles) {
 TEST(Load, AReadOnlyFileInAnyLetterCaseLoads) {
     test::TempDir dir;
     test::write_file(dir / "kelvard.hst", counting_bytes(336));
-    std::filesystem::permissions(dir / "kelvard.hst", std::filesystem::perms::owner_read);
-    HostConfig c;
-    kelvard::load_host_config(c, dir.game_directory());
-    EXPECT_EQ(Bytes(c.bytes.begin(), c.bytes.end()), counting_bytes(336));
+    test::as_ordinary_user(dir.path(), [&] {
+        std::filesystem::permissions(dir / "kelvard.hst", std::filesystem::perms::owner_read);
+        HostConfig c;
+        kelvard::load_host_config(c, dir.game_directory());
+        EXPECT_EQ(Bytes(c.bytes.begin(), c.bytes.end()), counting_bytes(336));
+    });
 }
 
 TEST(Save, WritesTheRecordAtTheStartAndNeverShortens) {
@@ -100,9 +103,11 @@ TEST(Save, WritesTheRecordAtTheStartAndNeverShortens) {
 TEST(Save, AReadOnlyFileIsRefusedAndLeftUnchanged) {
     test::TempDir dir;
     test::write_file(dir / "KELVARD.HST", counting_bytes(336));
-    std::filesystem::permissions(dir / "KELVARD.HST", std::filesystem::perms::owner_read);
-    EXPECT_THROW(kelvard::save_host_config(HostConfig{}, dir.game_directory()), base::Failure);
-    EXPECT_EQ(test::read_file(dir / "KELVARD.HST"), counting_bytes(336));
+    test::as_ordinary_user(dir.path(), [&] {
+        std::filesystem::permissions(dir / "KELVARD.HST", std::filesystem::perms::owner_read);
+        EXPECT_THROW(kelvard::save_host_config(HostConfig{}, dir.game_directory()), base::Failure);
+        EXPECT_EQ(test::read_file(dir / "KELVARD.HST"), counting_bytes(336));
+    });
 }
 
 TEST(Reset, DefaultsEverywhereButTheElementZeroWords) {

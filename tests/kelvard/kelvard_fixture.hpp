@@ -32,6 +32,13 @@ inline race_names::NameTable sample_race_names() {
     return name_table(names);
 }
 
+/// `text` `count` times over: rows of line drawing.
+inline std::string repeat(std::string_view text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += text;
+    return out;
+}
+
 inline kelvard::HostConfig default_config() {
     kelvard::HostConfig c;
     kelvard::reset_host_config(c);
@@ -41,7 +48,7 @@ inline kelvard::HostConfig default_config() {
 class KelvardRun {
 public:
     TempDir dir;
-    Session session;
+    Session session{"kelvard"};
 
     void write_record(const kelvard::HostConfig& c) {
         write_file(dir / "KELVARD.HST", Bytes(c.bytes.begin(), c.bytes.end()));

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
+#include "console/run_program.hpp"
 #include "kelvard_fixture.hpp"
 #include "tests/support/golden.hpp"
+#include "tests/support/ordinary_user.hpp"
 
 namespace {
 
@@ -120,31 +125,85 @@ TEST(Report, AnOlderLongerReportLeavesNoTrace) {
 TEST(Report, AReportThatCannotBeWrittenStopsAfterTheRecordIsSaved) {
     KelvardRun k;
     test::write_file(k.dir / "CONFIG.TXT", "old report\n\r");
-    std::filesystem::permissions(k.dir / "CONFIG.TXT", std::filesystem::perms::owner_read);
-    k.session.backend.add_script("DS");
-    k.session.backend.add_script("x");  // answers "Hit any key"
-    testing::internal::CaptureStderr();
-    const auto status = k.session.run([&] { kelvard::run_kelvard(k.session.console, k.dir.game_directory()); });
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(err, "Permission denied: cannot write " + (k.dir / "CONFIG.TXT").string() + "\n");
-    EXPECT_EQ(test::read_text(k.dir / "CONFIG.TXT"), "old report\n\r");
-    EXPECT_EQ(k.saved_record().bytes, test::default_config().bytes);
-    EXPECT_EQ(test::folder_entries(k.dir.path()), (std::vector<std::string>{"CONFIG.TXT", "KELVARD.HST", "RACE.NM"}));
+    test::as_ordinary_user(k.dir.path(), [&] {
+        std::filesystem::permissions(k.dir / "CONFIG.TXT", std::filesystem::perms::owner_read);
+        k.session.backend.add_script("DS");
+        k.session.backend.add_script("x");  // answers "Hit any key"
+        testing::internal::CaptureStderr();
+        const auto status = k.session.run([&] { kelvard::run_kelvard(k.session.console, k.dir.game_directory()); });
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err, "kelvard: " + (k.dir / "CONFIG.TXT").string() + ": Permission denied\n");
+        EXPECT_EQ(test::read_text(k.dir / "CONFIG.TXT"), "old report\n\r");
+        EXPECT_EQ(k.saved_record().bytes, test::default_config().bytes);
+        EXPECT_EQ(test::folder_entries(k.dir.path()),
+                  (std::vector<std::string>{"CONFIG.TXT", "KELVARD.HST", "RACE.NM"}));
+    });
 }
 
 TEST(Save, AReadOnlyRecordStopsTheSaveAndIsLeftUnchanged) {
     KelvardRun k;
     test::write_file(k.dir / "KELVARD.HST", test::Bytes(336, 7));
-    std::filesystem::permissions(k.dir / "KELVARD.HST", std::filesystem::perms::owner_read);
-    k.session.backend.add_script("DSx");
+    test::as_ordinary_user(k.dir.path(), [&] {
+        std::filesystem::permissions(k.dir / "KELVARD.HST", std::filesystem::perms::owner_read);
+        k.session.backend.add_script("DSx");
+        testing::internal::CaptureStderr();
+        const auto status = k.session.run([&] { kelvard::run_kelvard(k.session.console, k.dir.game_directory()); });
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err, "kelvard: " + (k.dir / "KELVARD.HST").string() + ": Permission denied\n");
+        EXPECT_EQ(test::read_file(k.dir / "KELVARD.HST"), test::Bytes(336, 7));
+        EXPECT_FALSE(std::filesystem::exists(k.dir / "CONFIG.TXT"));
+    });
+}
+
+// ---------------------------------------------------------------------------
+// A RACE.NM that cannot be read
+
+TEST(RaceNames, ANameFileThatCannotBeReadEndsTheEditorBeforeAnyEdit) {
+    KelvardRun k;
+    k.write_names(test::sample_race_names());
+    const std::string path = (k.dir / "RACE.NM").string();
+    test::as_ordinary_user(k.dir.path(), [&] {
+        std::filesystem::permissions(k.dir / "RACE.NM", std::filesystem::perms::none);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(k.run("<PgDn><Enter>5<Enter>S"), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "kelvard: " + path + ": Permission denied\n");
+        EXPECT_EQ(k.row_text(1), "Permission denied: cannot open " + path) << "before the first page";
+        EXPECT_EQ(k.row_text(2), "Hit any key to return to system");
+        EXPECT_EQ(k.session.backend.keys_left(), 4u) << "the first key answered the failure stop";
+        EXPECT_EQ(test::folder_entries(k.dir.path()), std::vector<std::string>{"RACE.NM"});
+    });
+}
+
+TEST(RaceNames, ANameFileThatCannotBeReadAtTheSaveGivesBlankNamesAndAWarning) {
+    KelvardRun unnamed;
+    EXPECT_EQ(unnamed.run("DS"), 0);
+
+    // RACE.NM gives way to a folder once the editor is up.
+    struct Backend : console::ScriptedBackend {
+        std::function<void()> at_save;
+        std::optional<std::string> next_key(std::optional<console::Milliseconds> timeout) override {
+            auto key = ScriptedBackend::next_key(timeout);
+            if (key == "S") at_save();
+            return key;
+        }
+    } backend;
+    test::TempDir dir;
+    test::write_file(dir / "RACE.NM", test::bytes_of(test::sample_race_names()));
+    backend.at_save = [&] {
+        std::filesystem::remove(dir / "RACE.NM");
+        std::filesystem::create_directory(dir / "RACE.NM");
+    };
+    backend.add_script("DS");
+    console::Console con(backend);
     testing::internal::CaptureStderr();
-    const auto status = k.session.run([&] { kelvard::run_kelvard(k.session.console, k.dir.game_directory()); });
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(err, "Permission denied: cannot write " + (k.dir / "KELVARD.HST").string() + "\n");
-    EXPECT_EQ(test::read_file(k.dir / "KELVARD.HST"), test::Bytes(336, 7));
-    EXPECT_FALSE(std::filesystem::exists(k.dir / "CONFIG.TXT"));
+    EXPECT_EQ(console::run_program(con, "kelvard", [&] { kelvard::run_kelvard(con, dir.game_directory()); }), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "kelvard: " + (dir / "RACE.NM").string() +
+                  ": Not a regular file; the race names in CONFIG.TXT were left blank\n");
+    EXPECT_EQ(test::read_file(dir / "CONFIG.TXT"), test::read_file(unnamed.dir / "CONFIG.TXT"));
+    EXPECT_EQ(test::read_file(dir / "KELVARD.HST"), test::read_file(unnamed.dir / "KELVARD.HST"));
 }
 
 }  // namespace

@@ -123,4 +123,17 @@ TEST(RenameForm, CommaWithoutQuotesIsAskedAgainAndTheFieldWaits) {
     EXPECT_EQ(test::read_file(q.race_nm()), test::bytes_of(expected));
 }
 
+TEST(RenameForm, ATabAfterTheClosingQuoteIsAskedAgain) {
+    QuorvineRun q;
+    q.write_names(test::sample_names());
+    EXPECT_EQ(q.run("x7\"ab\"<Tab><Enter>"), std::nullopt);
+    EXPECT_EQ(q.row_text(22), "Redo from start");
+    EXPECT_EQ(q.row_text(23), "?") << "the entry waits again";
+
+    QuorvineRun saved;
+    saved.write_names(test::sample_names());
+    EXPECT_EQ(saved.run("x7\"ab\"<Tab><Enter><Enter><Enter><Enter>S"), 0);
+    EXPECT_EQ(test::read_file(saved.race_nm()), test::bytes_of(test::sample_names())) << "the field is unchanged";
+}
+
 }  // namespace

@@ -102,7 +102,7 @@ inline std::vector<std::string> list_colours(int blank) {
 class QuorvineRun {
 public:
     TempDir dir;
-    Session session;
+    Session session{"quorvine"};
 
     [[nodiscard]] fs::path race_nm() const { return dir / "RACE.NM"; }
     void write_names(const race_names::NameTable& t) { write_file(race_nm(), bytes_of(t)); }

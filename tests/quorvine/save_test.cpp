@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/quorvine/quorvine_fixture.hpp"
+#include "tests/support/ordinary_user.hpp"
 
 namespace {
 
@@ -78,23 +79,26 @@ TEST(MissingFile, QuitLeavesItEmptySaveWritesZerosWhereNothingWasEdited) {
 }
 
 TEST(ReadOnlyFile, LoadsButSavingStopsTheProgramAndKeepsTheFile) {
-    // The tests run under an unprivileged account (tests/support/test_main.cpp),
-    // so a read-only RACE.NM is refused as it would be for the game host.
     QuorvineRun q;
     q.write_names(test::sample_names());
-    fs::permissions(q.race_nm(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    test::as_ordinary_user(q.dir.path(), [&] {
+        fs::permissions(q.race_nm(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
-    // Renamed on the list, then S, then a key for "Hit any key".
-    EXPECT_EQ(q.run("x5The Lantern Guild<Enter><Enter><Enter>S "), 1);
-    auto race_rows = test::sample_list_rows;
-    race_rows[4].replace(5, 30, test::padded("The Lantern Guild", 30));
-    auto rows = test::list_screen(race_rows);
-    rows[21] = "Permission denied: cannot write " + q.race_nm().string();
-    rows[22] = "Hit any key to return to system";
-    EXPECT_EQ(q.rows(), rows) << "the failure stop below the list";
-    EXPECT_EQ(q.session.backend.keys_left(), 0u) << "it waited for the key";
-    EXPECT_EQ(test::read_file(q.race_nm()), test::bytes_of(test::sample_names()));
-    EXPECT_EQ(test::folder_entries(q.dir.path()), std::vector<std::string>{"RACE.NM"});
+        // Renamed on the list, then S, then a key for "Hit any key".
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(q.run("x5The Lantern Guild<Enter><Enter><Enter>S "), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "quorvine: " + q.race_nm().string() + ": Permission denied\n");
+        auto race_rows = test::sample_list_rows;
+        race_rows[4].replace(5, 30, test::padded("The Lantern Guild", 30));
+        auto rows = test::list_screen(race_rows);
+        rows[21] = "Permission denied: cannot write " + q.race_nm().string();
+        rows[22] = "Hit any key to return to system";
+        EXPECT_EQ(q.rows(), rows) << "the failure stop below the list";
+        EXPECT_EQ(q.session.backend.keys_left(), 0u) << "it waited for the key";
+        EXPECT_EQ(test::read_file(q.race_nm()), test::bytes_of(test::sample_names()));
+        EXPECT_EQ(test::folder_entries(q.dir.path()), std::vector<std::string>{"RACE.NM"});
+    });
 }
 
 }  // namespace

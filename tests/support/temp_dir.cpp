@@ -60,9 +60,15 @@ std::vector<std::string> folder_entries(const fs::path& folder) {
     return names;
 }
 
+std::map<std::string, Bytes> folder_contents(const fs::path& folder) {
+    std::map<std::string, Bytes> contents;
+    for (const auto& name : folder_entries(folder)) contents[name] = read_file(folder / name);
+    return contents;
+}
+
 std::optional<int> Session::run(const std::function<void()>& body) {
     try {
-        return console::run_program(console, body);
+        return console::run_program(console, program, body);
     } catch (const console::ScriptExhausted&) {
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,9 +52,15 @@ void write_file(const fs::path& path, const Bytes& bytes);
 void write_file(const fs::path& path, std::string_view text);
 /// The names in a folder, sorted: to prove that no stray file was left.
 std::vector<std::string> folder_entries(const fs::path& folder);
+/// Every file of a folder with its bytes: to prove that a refused command
+/// changed nothing and made nothing.
+std::map<std::string, Bytes> folder_contents(const fs::path& folder);
 
 /// A console on a scripted backend, for running a whole program in a test.
 struct Session {
+    explicit Session(std::string_view name) : program(name) {}
+
+    std::string_view program;  ///< names the program on standard error
     console::ScriptedBackend backend;
     console::Console console{backend};
 

@@ -1,6 +1,7 @@
 // kelvard in a real terminal: the frame and the prompts in their colours as
 // the terminal shows them, the page keys, race names full of escape bytes
-// shown as glyphs, and what S and C leave on disk.
+// shown as glyphs, the help panel and the search, and what S and C leave on
+// disk.
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,60 @@ TEST(KelvardTerminal, TwoSettingsChangedWithEnterAndSaved) {
     const std::string report = test::read_text(game.dir / "CONFIG.TXT");
     EXPECT_NE(report.find(" Recycle rate of colonizing ships  55 %\n\r"), std::string::npos);
     EXPECT_NE(report.find(" Mine fields                       NO\n\r"), std::string::npos);
+}
+
+TEST(KelvardTerminal, HelpPanelAndSearch) {
+    Game game;
+    test::Tmux tmux(game.command(), game.dir.path());
+    ASSERT_TRUE(tmux.wait_for_text("Host 3.20b Configure Program"));
+    const auto page_one = tmux.capture(true);
+    auto shows = [&](const std::vector<std::string>& screen) {
+        return tmux.wait_for([&](const std::vector<std::string>& r) { return r == screen; }, std::chrono::seconds(10),
+                             true);
+    };
+
+    // F1: the panel, framed in line drawing, black on grey over the blue page.
+    tmux.keys({"F1"});
+    ASSERT_TRUE(tmux.wait_for_text("Name         colonizer_recycle_rate"));
+    ASSERT_TRUE(tmux.wait_for_text("CONFIG.TXT line 2, as it would be written now:"));
+    auto rows = tmux.capture();
+    EXPECT_EQ(rows[4].substr(0, 5), " O\u2554") << "the frame's corner in column 3";
+    EXPECT_EQ(rows[24], " <D>efaults  <Arrow keys> <Enter> <Page Up> <Page Down> <S>ave <C>ancel");
+    auto cells = test::parse_capture(tmux.capture(true));
+    ASSERT_EQ(cells.size(), 25u);
+    expect_colours(cells[7], 19, 40, 0, 7, "panel text");
+    expect_colours(cells[7], 1, 2, 7, 1, "the page beside the panel");
+    expect_colours(cells[24], 1, 80, 14, 2, "help bar");
+    tmux.keys({"x"});
+    EXPECT_TRUE(shows(page_one)) << "the page as it was, after any key";
+
+    // /: type, choose, go there.
+    tmux.keys({"/"});
+    ASSERT_TRUE(tmux.wait_for_text("Find a setting"));
+    tmux.text("planet");
+    ASSERT_TRUE(tmux.wait_for_text("6 settings match"));
+    cells = test::parse_capture(tmux.capture(true));
+    ASSERT_EQ(cells.size(), 25u);
+    expect_colours(cells[7], 2, 79, 15, 1, "the chosen match");
+    expect_colours(cells[8], 2, 79, 0, 7, "the next match");
+    tmux.keys({"Down", "Down", "Enter"});
+    ASSERT_TRUE(tmux.wait_for_text(" Ranges and rates I"));
+    ASSERT_TRUE(wait_for_colours(tmux, 10, 1, 79, 7, 4, "line 7 highlighted"));
+    EXPECT_TRUE(has_row(tmux.capture(), " Planetary 'NUK' friendly codes"));
+    const auto page_eight = tmux.capture(true);
+
+    // Escape: back with nothing changed.
+    tmux.keys({"/"});
+    ASSERT_TRUE(tmux.wait_for_text("Find a setting"));
+    tmux.text("xyz");
+    ASSERT_TRUE(tmux.wait_for_text("No setting matches"));
+    tmux.keys({"Escape"});
+    EXPECT_TRUE(shows(page_eight)) << "the page as it was, after Escape";
+
+    tmux.keys({"C"});
+    ASSERT_TRUE(tmux.wait_for_text("Changes NOT saved"));
+    tmux.keys({"x"});
+    EXPECT_EQ(tmux.wait_for_exit(), 0);
 }
 
 }  // namespace

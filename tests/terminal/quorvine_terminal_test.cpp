@@ -78,6 +78,24 @@ TEST(QuorvineTerminal, RenamesARaceAndSaves) {
     EXPECT_EQ(test::read_file(dir / "RACE.NM"), test::bytes_of(names));
 }
 
+TEST(QuorvineTerminal, WorksOnTheGameDirectoryGiven) {
+    race_names::NameTable names;
+    names.set_field(1, NameForm::long_name, "The Amber Conclave");
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "Game");
+    test::write_file(dir / "Game" / "RACE.NM", test::bytes_of(names));
+
+    // The name in another case, as on the host's own machine.
+    test::Tmux tmux("'" + test::built_program("quorvine").string() + "' game", dir.path());
+    ASSERT_TRUE(tmux.wait_for_text("Please press your favorite key..."));
+    tmux.keys({"Space"});
+    ASSERT_TRUE(tmux.wait_for_text("1 :  The Amber Conclave"));
+    tmux.keys({"s"});
+    EXPECT_EQ(tmux.wait_for_exit(), 0);
+    EXPECT_EQ(test::read_file(dir / "Game" / "RACE.NM"), test::bytes_of(names));
+    EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{"Game"}) << "nothing in the current directory";
+}
+
 std::string glyphs(std::string_view bytes) {
     std::string out;
     for (char b : bytes) out += console::cp437_utf8(static_cast<unsigned char>(b));

@@ -236,7 +236,9 @@ TEST_P(TonsFailureWait, GivesTheTerminalItsSettingsBack) {
     // The failure is told again on standard error, after the wait.
     const std::string& out = pty.output();
     const auto wait_text = out.find("Hit any key to return to system");
-    EXPECT_NE(out.find("Is a directory", wait_text), std::string::npos) << e.what;
+    EXPECT_NE(out.find("tons: " + (game.dir / "TONS.LOG").string() + ": Not a regular file", wait_text),
+              std::string::npos)
+        << e.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, TonsFailureWait,

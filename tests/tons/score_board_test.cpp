@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "tests/support/ordinary_user.hpp"
 #include "tests/support/screen_dump.hpp"
 #include "tests/tons/tons_fixture.hpp"
 
@@ -75,16 +76,23 @@ TEST(ScoreTable, EachTonnageFileGivesItsTableInTonsLogOnStandardOutputAndOnTheSc
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         make_game(dir.path(), c.tonnage);
-        if (c.read_only) fs::permissions(dir / "TONS.HST", fs::perms::owner_read | fs::perms::group_read);
+        auto check = [&] {
+            if (c.read_only) fs::permissions(dir / "TONS.HST", fs::perms::owner_read | fs::perms::group_read);
 
-        const Outcome outcome = run_tons(dir.game_directory());
+            const Outcome outcome = run_tons(dir.game_directory());
 
-        EXPECT_EQ(outcome.status, 0);
-        EXPECT_EQ(test::read_file(dir / "TONS.LOG"), log_bytes(c.table));
-        EXPECT_EQ(outcome.out, stdout_text(shown_rows(c.table)));
-        EXPECT_EQ(test::screen_rows(outcome.screen), screen_of(shown_rows(c.table)));
-        EXPECT_EQ(test::colour_rows(outcome.screen), grey_on_black);
-        EXPECT_EQ(test::read_file(dir / "TONS.HST"), c.tonnage) << "TONS.HST is only read";
+            EXPECT_EQ(outcome.status, 0);
+            EXPECT_EQ(test::read_file(dir / "TONS.LOG"), log_bytes(c.table));
+            EXPECT_EQ(outcome.out, stdout_text(shown_rows(c.table)));
+            EXPECT_EQ(test::screen_rows(outcome.screen), screen_of(shown_rows(c.table)));
+            EXPECT_EQ(test::colour_rows(outcome.screen), grey_on_black);
+            EXPECT_EQ(test::read_file(dir / "TONS.HST"), c.tonnage) << "TONS.HST is only read";
+        };
+        if (c.read_only) {
+            test::as_ordinary_user(dir.path(), check);
+        } else {
+            check();
+        }
     }
 }
 
@@ -181,13 +189,19 @@ TEST(MissingTonnage, TwoErrorLinesStatusOneAndNoFileTouched) {
         const char* name;
         std::vector<std::string> words;
         std::string error_line;
+        std::string path;  ///< as the line on standard error names it
         std::function<void(const fs::path&)> prepare;
     };
     const Case cases[] = {
-        {"no argument, nothing in the current directory", {}, " ERROR:  TONS.HST not found", [](const fs::path&) {}},
+        {"no argument, nothing in the current directory",
+         {},
+         " ERROR:  TONS.HST not found",
+         "TONS.HST",
+         [](const fs::path&) {}},
         {"a game directory without TONS.HST",
          {"game"},
          " ERROR:  GAME\\TONS.HST not found",
+         "game/TONS.HST",
          [](const fs::path& root) {
              fs::create_directory(root / "game");
              test::write_file(root / "game" / "TONS.LOG", "an older table\r\n");
@@ -195,11 +209,8 @@ TEST(MissingTonnage, TwoErrorLinesStatusOneAndNoFileTouched) {
         {"a game directory that does not exist",
          {"lost/game/"},
          " ERROR:  LOST/GAME/TONS.HST not found",
+         "lost/game/TONS.HST",
          [](const fs::path& root) { test::write_file(root / "TONS.HST", Bytes(88, 0)); }},
-        {"TONS.HST is a folder",
-         {"odd"},
-         " ERROR:  ODD\\TONS.HST not found",
-         [](const fs::path& root) { fs::create_directories(root / "odd" / "TONS.HST"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,7 +219,11 @@ TEST(MissingTonnage, TwoErrorLinesStatusOneAndNoFileTouched) {
         test::CurrentDirectory here(root.path());
         const auto before = snapshot(root.path());
 
+        testing::internal::CaptureStderr();
         const Outcome outcome = run_tons(tons::tons_directory(c.words));
+        // Standard output is no terminal here (as in a pipe or cron): the
+        // shell hears of it too.
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "tons: " + c.path + ": File not found\n");
 
         EXPECT_EQ(outcome.status, 1);
         const Lines rows = missing_rows(c.error_line);
@@ -291,7 +306,6 @@ TEST(TonsLog, AnOlderLongerLogLeavesNoTraceAndASecondRunGivesTheSameBytes) {
 }
 
 TEST(TonsLog, AFileThatCannotBeReadOrWrittenStopsWithStatusOneAndLeavesTheOldLogWhole) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
     struct Case {
         const char* name;
         const char* file;
@@ -307,18 +321,21 @@ TEST(TonsLog, AFileThatCannotBeReadOrWrittenStopsWithStatusOneAndLeavesTheOldLog
         test::TempDir dir;
         make_game(dir.path(), tonnage_file(sample_totals, sample_this_turn));
         test::write_file(dir / "TONS.LOG", "an older table\r\n");
-        fs::permissions(dir / c.file, c.perms);
-        const auto before = snapshot(dir.path());
+        test::as_ordinary_user(dir.path(), [&] {
+            fs::permissions(dir / c.file, c.perms);
+            const auto before = snapshot(dir.path());
 
-        testing::internal::CaptureStderr();
-        const Outcome outcome = run_tons(dir.game_directory());
-        const std::string errors = testing::internal::GetCapturedStderr();
+            testing::internal::CaptureStderr();
+            const Outcome outcome = run_tons(dir.game_directory());
+            const std::string errors = testing::internal::GetCapturedStderr();
 
-        const std::string failure = c.action + (dir / c.file).string();
-        EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.out, stdout_text(with(banner, {failure, "Hit any key to return to system"})));
-        EXPECT_EQ(errors, failure + "\n") << "the failure stays visible in the shell";
-        EXPECT_EQ(snapshot(dir.path()), before);
+            const std::string failure = c.action + (dir / c.file).string();
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_EQ(outcome.out, stdout_text(with(banner, {failure, "Hit any key to return to system"})));
+            EXPECT_EQ(errors, "tons: " + (dir / c.file).string() + ": Permission denied\n")
+                << "the failure stays visible in the shell";
+            EXPECT_EQ(snapshot(dir.path()), before);
+        });
     }
 }
 

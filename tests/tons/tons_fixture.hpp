@@ -138,7 +138,7 @@ inline Outcome run_tons(const files::GameDirectory& directory, const Lines& earl
         console::PlainBackend backend(out, -1);
         console::Console con(backend);
         for (const auto& line : earlier) con.write_line(line);
-        outcome.status = console::run_program(con, [&] { tons::run_tons(con, directory); });
+        outcome.status = console::run_program(con, "tons", [&] { tons::run_tons(con, directory); });
         outcome.screen = con.screen();
     }
     std::fclose(out);

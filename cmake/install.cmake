@@ -1,0 +1,46 @@
+# The installed tree: the three programs, their man pages, their bash
+# completions, and the package's copyright and changelog. GNUInstallDirs
+# places them; --prefix and DESTDIR move them.
+include(GNUInstallDirs)
+
+set(VOSTREL_PACKAGE_NAME vostrel-host-tools)
+
+# Installed programs carry no symbols, whoever runs the install: the rule
+# below runs first, and every later strip step of this install sees it.
+install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
+install(TARGETS kelvard quorvine tons RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Man pages and the changelog go out gzipped without a timestamp, so the
+# same sources always give the same package.
+find_program(GZIP gzip REQUIRED)
+set(compressed)
+foreach(page kelvard quorvine tons)
+  set(gz ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+  add_custom_command(OUTPUT ${gz}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+                     COMMAND ${GZIP} -9nc ${CMAKE_SOURCE_DIR}/man/man1/${page}.1 > ${gz}
+                     DEPENDS ${CMAKE_SOURCE_DIR}/man/man1/${page}.1 VERBATIM)
+  list(APPEND compressed ${gz})
+  install(FILES ${gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+set(changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+                   COMMAND ${GZIP} -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${changelog}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
+add_custom_target(compressed_docs ALL DEPENDS ${compressed} ${changelog})
+
+# kelvard's completion carries the setting names, as the built kelvard lists them.
+set(completions ${CMAKE_BINARY_DIR}/completions)
+add_custom_command(OUTPUT ${completions}/kelvard
+                   COMMAND ${CMAKE_COMMAND} -DKELVARD=$<TARGET_FILE:kelvard>
+                           -DTEMPLATE=${CMAKE_SOURCE_DIR}/completions/kelvard.in -DOUTPUT=${completions}/kelvard
+                           -DSCRATCH=${CMAKE_BINARY_DIR}/completion-game -P ${CMAKE_SOURCE_DIR}/cmake/completion.cmake
+                   DEPENDS kelvard ${CMAKE_SOURCE_DIR}/completions/kelvard.in ${CMAKE_SOURCE_DIR}/cmake/completion.cmake
+                   VERBATIM)
+add_custom_target(completions ALL DEPENDS ${completions}/kelvard)
+install(FILES ${completions}/kelvard ${CMAKE_SOURCE_DIR}/completions/quorvine ${CMAKE_SOURCE_DIR}/completions/tons
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+set(docdir ${CMAKE_INSTALL_DATADIR}/doc/${VOSTREL_PACKAGE_NAME})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${changelog} DESTINATION ${docdir})

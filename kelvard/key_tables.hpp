@@ -1,0 +1,60 @@
+#pragma once
+// The keys of each of the editor's screens: the page view, the help panel
+// and the search. The key loops look keys up here, and --help and the
+// README list these rows.
+
+#include <string>
+
+#include "console/key_table.hpp"
+
+namespace kelvard {
+
+using console::KeyBinding;
+using console::KeyClass;
+
+enum class PageAction { page_up, page_down, line_up, line_down, edit, explain, find, defaults, save, cancel };
+enum class PanelAction { close };
+enum class SearchAction { type, erase, choose_up, choose_down, go, back };
+
+inline constexpr KeyBinding<PageAction> page_view_keys[] = {
+    {"<PgUp>", PageAction::page_up,
+     "previous page (the eleven pages wrap around; each page remembers its highlighted line)"},
+    {"<PgDn>", PageAction::page_down, "next page"},
+    {"<Up>", PageAction::line_up, "highlight the line above"},
+    {"<Down>", PageAction::line_down, "highlight the line below"},
+    {"<Enter>", PageAction::edit,
+     "change the highlighted setting: Y or N, or a number then Enter (a number beyond the line's limits is set to "
+     "the nearer limit, Enter alone stores the lower limit; above 32000 the bell rings and the entry starts again)"},
+    {"<F1>?", PageAction::explain,
+     "explain the highlighted setting in a panel: its name, kind, limits, default, value and CONFIG.TXT line"},
+    {"/", PageAction::find, "find a setting by a part of its label or name"},
+    {"Dd", PageAction::defaults, "fill in the built-in defaults (written only on S)"},
+    {"Ss", PageAction::save, "save KELVARD.HST, write CONFIG.TXT, and quit"},
+    {"Cc", PageAction::cancel, "quit without writing anything"},
+};
+
+inline constexpr KeyBinding<PanelAction> help_panel_keys[] = {
+    {.action = PanelAction::close,
+     .description = "close the panel; the page is as it was",
+     .label = "any key",
+     .takes = KeyClass::any},
+};
+
+inline constexpr KeyBinding<SearchAction> search_keys[] = {
+    {.action = SearchAction::type,
+     .description = "add it to the text: the settings whose label or name holds the text (letter case ignored) are "
+                    "listed with their pages, first those that begin with it, then those with a word that begins "
+                    "with it, then the others, each in page order",
+     .label = "a character",
+     .takes = KeyClass::printable},
+    {"<Bs>", SearchAction::erase, "take back the last character"},
+    {"<Up>", SearchAction::choose_up, "choose the match above"},
+    {"<Down>", SearchAction::choose_down, "choose the match below"},
+    {"<Enter>", SearchAction::go, "go to the chosen setting: its page, with its line highlighted"},
+    {"<Esc>", SearchAction::back, "back to the page as it was"},
+};
+
+/// The Keys section of --help: every screen's table under its heading.
+std::string key_help();
+
+}  // namespace kelvard

@@ -1,0 +1,210 @@
+// The scripting options of kelvard: --list, --get, --diff and --json read
+// the record on disk and never write; --set, --apply and --defaults check
+// every assignment first and then save as S does; --report writes
+// CONFIG.TXT alone.
+
+#include "kelvard/script.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <variant>
+
+#include "console/cp437.hpp"
+#include "files/directory_lock.hpp"
+#include "files/file_failure.hpp"
+#include "kelvard/report.hpp"
+#include "kelvard/settings.hpp"
+#include "script/failure_line.hpp"
+
+namespace kelvard {
+
+namespace {
+
+constexpr std::string_view program_name = "kelvard";
+
+/// What a yes/no setting accepts, in any letter case.
+constexpr std::pair<std::string_view, std::int32_t> yes_no_words[] = {
+    {"yes", 1}, {"no", 0}, {"y", 1}, {"n", 0}, {"true", 1}, {"false", 0}, {"on", 1}, {"off", 0}, {"1", 1}, {"0", 0},
+};
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && files::to_upper(a) == files::to_upper(b);
+}
+
+/// The value a text gives a setting, or why it is refused. Values beyond
+/// the line's limits are refused, never set to the nearer limit as Enter
+/// does: a script says exactly what it wants.
+std::variant<std::int32_t, std::string> value_of(const Setting& setting, std::string_view text) {
+    if (text.empty()) return std::string("no value");
+    if (setting.is_yes_no()) {
+        for (const auto& [word, value] : yes_no_words) {
+            if (same_ignoring_case(text, word)) return value;
+        }
+        return std::string(text) + " is not yes or no";
+    }
+    std::string_view digits = text;
+    if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::string(text) + " is not an integer";
+    const std::string_view number = text.front() == '+' ? text.substr(1) : text;
+    long long value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc() && value >= setting.lower && value <= setting.upper)
+        return static_cast<std::int32_t>(value);
+    return std::string(text) + " is outside " + std::to_string(setting.lower) + ".." + std::to_string(setting.upper);
+}
+
+/// A report saved with blank race names is told, although the save stands.
+void warn_of_blank_names(const std::optional<base::Failure>& names_unread, std::ostream& err) {
+    if (names_unread) err << blank_names_warning(*names_unread).shell_line(program_name) << '\n';
+}
+
+struct Assignment {
+    const Setting* setting;
+    std::int32_t value;
+};
+
+/// The record as KELVARD.HST holds it. Reading a game that has none is a
+/// failure: a script would otherwise read the zeros the screen starts from.
+HostConfig stored_record(const files::GameDirectory& directory) {
+    const auto path = files::locate_file(directory, record_file_name);
+    if (!files::is_ordinary_file(path)) throw files::file_failure(ENOENT, "read", path);
+    HostConfig config;
+    load_host_config(config, directory);
+    return config;
+}
+
+/// The label as the page shows it, its bytes as their glyphs in UTF-8.
+/// Race names come from RACE.NM; a game without one is not given an empty
+/// file for being read, and its races show without names, as on the page.
+std::string label_text(const Setting& setting, const files::GameDirectory& directory, bool has_names) {
+    std::string label;
+    if (has_names || !page(setting.page).races) {
+        label = setting_label(setting, directory);
+    } else {
+        const std::string_view phrase = script::trim_blanks(page(setting.page).races->phrase);
+        label.assign(phrase.begin(), phrase.end());
+    }
+    return console::cp437_text(label);
+}
+
+void write_json(const std::vector<const Setting*>& chosen, const HostConfig& config,
+                const files::GameDirectory& directory, std::ostream& out) {
+    const bool has_names = files::is_ordinary_file(files::locate_file(directory, race_names::file_name));
+    auto document = nlohmann::ordered_json::array();
+    for (const Setting* s : chosen) {
+        document.push_back({
+            {"name", s->name},
+            {"page", s->page},
+            {"line", s->line},
+            {"label", label_text(*s, directory, has_names)},
+            {"kind", kind_name(s->kind)},
+            {"value", config.get(s->word)},
+            {"default", s->default_value},
+            {"min", s->lower},
+            {"max", s->upper},
+        });
+    }
+    out << document.dump(2) << '\n';
+}
+
+int read_settings(const Script& script, const files::GameDirectory& directory, std::ostream& out, std::ostream& err) {
+    std::vector<const Setting*> chosen;
+    script::Faults faults;
+    for (const std::string& name : script.get) {
+        if (const Setting* s = find_setting(name))
+            chosen.push_back(s);
+        else
+            faults.add("", name, "no such setting");
+    }
+    if (!faults.empty()) return faults.tell(program_name, err);
+
+    const HostConfig config = stored_record(directory);
+    if (script.list || script.diff) {
+        for (const Setting& s : settings()) {
+            if (script.list || config.get(s.word) != s.default_value) chosen.push_back(&s);
+        }
+    }
+    if (script.json) {
+        write_json(chosen, config, directory, out);
+    } else {
+        for (const Setting* s : chosen) {
+            if (script.get.empty()) out << s->name << '=';
+            out << config.get(s->word) << '\n';
+        }
+    }
+    return script::output_status(program_name, out, err);
+}
+
+int change_settings(const Script& script, const files::GameDirectory& directory, std::istream& in, std::ostream& err) {
+    script::Faults faults;
+    std::vector<Assignment> assignments;
+    for (const script::ScriptLine& line : script::script_lines(script.changes, in)) {
+        const auto parts = script::split_assignment(line.text);
+        const std::string_view name = parts ? script::trim_blanks(parts->first) : std::string_view();
+        if (name.empty()) {
+            faults.add(line.where, script::trim_blanks(line.text), "not NAME=VALUE");
+            continue;
+        }
+        const Setting* setting = find_setting(name);
+        if (setting == nullptr) {
+            faults.add(line.where, name, "no such setting");
+            continue;
+        }
+        const auto value = value_of(*setting, script::trim_blanks(parts->second));
+        if (const auto* reason = std::get_if<std::string>(&value))
+            faults.add(line.where, name, *reason);
+        else
+            assignments.push_back({setting, std::get<std::int32_t>(value)});
+    }
+    if (!faults.empty()) return faults.tell(program_name, err);
+
+    // From the record on disk (its element-0 words kept), or from zeros in a
+    // game that has none yet, as the screen starts; the last assignment to a
+    // setting wins. The lock is held from the read to the save, so that two
+    // commands changing one game at once each keep the other's change.
+    const files::DirectoryLock lock(files::folder_of(files::locate_file(directory, record_file_name)));
+    HostConfig config;
+    load_host_config(config, directory);
+    if (script.defaults) reset_host_config(config);
+    for (const Assignment& a : assignments) config.set(a.setting->word, a.value);
+    warn_of_blank_names(save_configuration(config, directory), err);
+    return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> script_usage_fault(const Script& script) {
+    std::vector<std::string_view> actions;
+    if (script.list) actions.push_back("--list");
+    if (!script.get.empty()) actions.push_back("--get");
+    if (script.diff) actions.push_back("--diff");
+    if (!script.changes.empty())
+        actions.push_back(script.changes.front().source == script::Change::Source::set ? "--set" : "--apply");
+    else if (script.defaults)
+        actions.push_back("--defaults");
+    if (script.report) actions.push_back("--report");
+    if (actions.size() > 1) return std::string(actions[0]) + " cannot be combined with " + std::string(actions[1]);
+    if (script.json && !script.list && script.get.empty() && !script.diff)
+        return std::string("--json goes with --list, --get or --diff");
+    return std::nullopt;
+}
+
+int run_script(const Script& script, const files::GameDirectory& directory, std::istream& in, std::ostream& out,
+               std::ostream& err) {
+    try {
+        if (script.list || script.diff || !script.get.empty()) return read_settings(script, directory, out, err);
+        if (script.report) {
+            warn_of_blank_names(write_settings_report(stored_record(directory), directory), err);
+            return 0;
+        }
+        if (script.defaults || !script.changes.empty()) return change_settings(script, directory, in, err);
+        return 0;
+    } catch (const base::Failure& failure) {
+        return script::tell_failure(program_name, failure, err);
+    }
+}
+
+}  // namespace kelvard

@@ -1,0 +1,38 @@
+#pragma once
+// kelvard without the screen: every setting read, compared with its
+// default, or changed by name, for scripts and cron. Changes are checked
+// all together before anything is written, refused rather than clamped, and
+// saved exactly as S saves them.
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/game_directory.hpp"
+#include "script/script_lines.hpp"
+
+namespace kelvard {
+
+/// What a command asks of kelvard, from its options.
+struct Script {
+    bool list = false;                         ///< every setting as NAME=VALUE
+    std::vector<std::string> get = {};         ///< these settings' values, in the order asked
+    bool diff = false;                         ///< the settings that differ from their defaults
+    bool defaults = false;                     ///< start from the built-in defaults, as D does
+    std::vector<script::Change> changes = {};  ///< --set and --apply, in the order given
+    bool report = false;                       ///< CONFIG.TXT again from KELVARD.HST
+    bool json = false;                         ///< one JSON document instead of lines
+};
+
+/// Why the options cannot go together (for the usage fault); nothing when they can.
+std::optional<std::string> script_usage_fault(const Script& script);
+
+/// Runs the command on the game directory: reads from `in` for "--apply -",
+/// prints on `out`, tells faults and failures on `err`. Returns the exit
+/// status: 0 done, 1 a file failure, 2 a refused setting or value (nothing
+/// written).
+int run_script(const Script& script, const files::GameDirectory& directory, std::istream& in, std::ostream& out,
+               std::ostream& err);
+
+}  // namespace kelvard

@@ -1,0 +1,220 @@
+// The scripting options of quorvine: --list and --json read RACE.NM and
+// never write; --set and --apply check every change first and then save
+// RACE.NM as S does.
+
+#include "quorvine/script.hpp"
+
+#include <array>
+#include <cerrno>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "console/cp437.hpp"
+#include "files/directory_lock.hpp"
+#include "files/file_failure.hpp"
+#include "race_names/race_names.hpp"
+#include "script/failure_line.hpp"
+#include "script/utf8.hpp"
+
+namespace quorvine {
+
+namespace {
+
+constexpr std::string_view program_name = "quorvine";
+
+using race_names::NameForm;
+
+/// The fields of a race by the names scripts give them, in the order of
+/// --list and of the file.
+struct NamedField {
+    std::string_view name;
+    NameForm form;
+};
+constexpr std::array<NamedField, 3> named_fields = {{
+    {"long", NameForm::long_name},
+    {"short", NameForm::plural},
+    {"adjective", NameForm::adjective},
+}};
+
+std::size_t width_of(NameForm form) { return race_names::layouts[static_cast<std::size_t>(form)].width; }
+
+/// One field to store: the race, the field, and its bytes.
+struct FieldChange {
+    int race;
+    NameForm form;
+    std::string bytes;
+};
+
+/// The race of a text "1" to "11"; 0 for anything else.
+int race_of(std::string_view text) {
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+    const int race = std::stoi(std::string(text));
+    return race >= 1 && race <= race_names::race_count ? race : 0;
+}
+
+/// Checks one field's text and keeps the change, or adds the fault.
+void check_field(const script::ScriptLine& line, int race, NameForm form, std::string_view field_name,
+                 std::string_view text, std::vector<FieldChange>& changes, script::Faults& faults) {
+    const std::string subject = std::to_string(race) + "." + std::string(field_name);
+    auto bytes = field_bytes(text, width_of(form));
+    if (const auto* refusal = std::get_if<Refusal>(&bytes))
+        faults.add(line.where, subject, refusal->reason);
+    else
+        changes.push_back({race, form, std::get<std::string>(std::move(bytes))});
+}
+
+/// A line as --list prints it: R, then the three names, TAB between them.
+void check_listed_line(const script::ScriptLine& line, std::vector<FieldChange>& changes, script::Faults& faults) {
+    std::vector<std::string_view> parts;
+    std::string_view rest = line.text;
+    for (auto tab = rest.find('\t'); tab != std::string_view::npos; tab = rest.find('\t')) {
+        parts.push_back(rest.substr(0, tab));
+        rest.remove_prefix(tab + 1);
+    }
+    parts.push_back(rest);
+    const int race = race_of(parts.front());
+    if (parts.size() != 1 + named_fields.size()) {
+        faults.add(line.where, parts.front(), "not R<TAB>LONG<TAB>SHORT<TAB>ADJECTIVE");
+        return;
+    }
+    if (race == 0) {
+        faults.add(line.where, parts.front(), "no such race (1-11)");
+        return;
+    }
+    for (std::size_t i = 0; i < named_fields.size(); ++i)
+        check_field(line, race, named_fields[i].form, named_fields[i].name, parts[i + 1], changes, faults);
+}
+
+/// A line R.FIELD=TEXT; the text is everything after the "=", so a name
+/// may begin with blanks.
+void check_assignment(const script::ScriptLine& line, std::vector<FieldChange>& changes, script::Faults& faults) {
+    const auto parts = script::split_assignment(line.text);
+    const std::string_view name = parts ? script::trim_blanks(parts->first) : std::string_view();
+    const auto dot = name.find('.');
+    if (name.empty() || dot == std::string_view::npos) {
+        faults.add(line.where, script::trim_blanks(line.text), "not R.FIELD=TEXT");
+        return;
+    }
+    const int race = race_of(name.substr(0, dot));
+    if (race == 0) {
+        faults.add(line.where, name, "no such race (1-11)");
+        return;
+    }
+    for (const NamedField& f : named_fields) {
+        if (f.name == name.substr(dot + 1)) {
+            check_field(line, race, f.form, f.name, parts->second, changes, faults);
+            return;
+        }
+    }
+    faults.add(line.where, name, "no such field (long, short or adjective)");
+}
+
+/// Whether a line is in the form --list prints: the race, then a TAB.
+bool is_listed_line(std::string_view text) {
+    const auto tab = text.find('\t');
+    return tab != std::string_view::npos && tab > 0 &&
+           text.substr(0, tab).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+/// RACE.NM as stored. Reading a game that has none is a failure, and never
+/// leaves an empty RACE.NM behind.
+race_names::NameTable stored_names(const files::GameDirectory& directory) {
+    const auto path = files::locate_file(directory, race_names::file_name);
+    if (!files::is_ordinary_file(path)) throw files::file_failure(ENOENT, "read", path);
+    race_names::NameTable table;
+    race_names::load_race_names(table, directory);
+    return table;
+}
+
+int list_names(const Script& script, const files::GameDirectory& directory, std::ostream& out, std::ostream& err) {
+    const race_names::NameTable table = stored_names(directory);
+    if (script.json) {
+        auto document = nlohmann::ordered_json::array();
+        for (int race = 1; race <= race_names::race_count; ++race) {
+            nlohmann::ordered_json names = {{"race", race}};
+            for (const NamedField& f : named_fields)
+                names[std::string(f.name)] = listed_text(table.field(race, f.form));
+            document.push_back(names);
+        }
+        out << document.dump(2) << '\n';
+    } else {
+        for (int race = 1; race <= race_names::race_count; ++race) {
+            out << race;
+            for (const NamedField& f : named_fields) out << '\t' << listed_text(table.field(race, f.form));
+            out << '\n';
+        }
+    }
+    return script::output_status(program_name, out, err);
+}
+
+int change_names(const Script& script, const files::GameDirectory& directory, std::istream& in, std::ostream& err) {
+    script::Faults faults;
+    std::vector<FieldChange> changes;
+    for (const script::ScriptLine& line : script::script_lines(script.changes, in)) {
+        if (is_listed_line(line.text))
+            check_listed_line(line, changes, faults);
+        else
+            check_assignment(line, changes, faults);
+    }
+    if (!faults.empty()) return faults.tell(program_name, err);
+
+    // A game without RACE.NM starts from fields of zeros, as the screen
+    // does, without an empty file being made first; the last change to a
+    // field wins. The lock is held from the read to the save, so that two
+    // commands changing one game at once each keep the other's change.
+    const auto path = files::locate_file(directory, race_names::file_name);
+    const files::DirectoryLock lock(files::folder_of(path));
+    race_names::NameTable table;
+    if (files::is_ordinary_file(path)) race_names::load_race_names(table, directory);
+    for (const FieldChange& c : changes) table.set_field(c.race, c.form, c.bytes);
+    race_names::save_race_names(table, directory);
+    return 0;
+}
+
+}  // namespace
+
+std::string listed_text(std::string_view field) {
+    std::string text = console::cp437_text(field);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::variant<std::string, Refusal> field_bytes(std::string_view text, std::size_t width) {
+    const auto end = text.find_last_not_of(' ');
+    text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    const auto code_points = script::decode_utf8(text);
+    if (!code_points) return Refusal{"not UTF-8 text"};
+    std::string bytes;
+    for (char32_t c : *code_points) {
+        std::string character;
+        console::append_utf8(character, c);
+        if (script::is_control(c)) return Refusal{"contains a control character (" + character + ")"};
+        const auto byte = console::cp437_byte(c);
+        if (!byte) return Refusal{character + " has no code page 437 form"};
+        bytes += static_cast<char>(*byte);
+    }
+    if (bytes.size() > width)
+        return Refusal{std::string(text) + " is longer than " + std::to_string(width) + " characters"};
+    return bytes;
+}
+
+std::optional<std::string> script_usage_fault(const Script& script) {
+    if (script.list && !script.changes.empty())
+        return std::string("--list cannot be combined with ") +
+               (script.changes.front().source == script::Change::Source::set ? "--set" : "--apply");
+    if (script.json && !script.list) return std::string("--json goes with --list");
+    return std::nullopt;
+}
+
+int run_script(const Script& script, const files::GameDirectory& directory, std::istream& in, std::ostream& out,
+               std::ostream& err) {
+    try {
+        if (script.list) return list_names(script, directory, out, err);
+        if (!script.changes.empty()) return change_names(script, directory, in, err);
+        return 0;
+    } catch (const base::Failure& failure) {
+        return script::tell_failure(program_name, failure, err);
+    }
+}
+
+}  // namespace quorvine

@@ -1,0 +1,53 @@
+// The key tables of the editor's screens: each key in one row, and --help
+// and the README listing exactly these rows.
+
+#include "kelvard/key_tables.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "console/keys.hpp"
+#include "tests/support/readme.hpp"
+#include "tests/support/tmux.hpp"
+
+namespace {
+
+/// Every named key stands in one row only, so no row hides another.
+template <typename Action, std::size_t rows>
+void expect_each_key_once(const console::KeyBinding<Action> (&table)[rows], const char* screen) {
+    std::set<std::string> seen;
+    for (const auto& row : table) {
+        for (const auto& key : console::parse_keys(row.keys))
+            EXPECT_TRUE(seen.insert(key).second) << screen << ": " << row.keys;
+    }
+}
+
+TEST(KeyTables, EachKeyInOneRow) {
+    expect_each_key_once(kelvard::page_view_keys, "page view");
+    expect_each_key_once(kelvard::search_keys, "search");
+}
+
+TEST(KeyTables, TheReadmeListsEachTable) {
+    using console::key_docs;
+    const std::pair<const char*, std::string> tables[] = {
+        {"kelvard page view", test::key_markdown(key_docs(kelvard::page_view_keys))},
+        {"kelvard help panel", test::key_markdown(key_docs(kelvard::help_panel_keys))},
+        {"kelvard search", test::key_markdown(key_docs(kelvard::search_keys))},
+    };
+    for (const auto& [name, markdown] : tables) {
+        EXPECT_EQ(test::readme_key_table(name), markdown) << "README.md, the table \"" << name << "\" should read:\n"
+                                                          << markdown;
+    }
+}
+
+TEST(KeyTables, HelpListsEveryScreensKeys) {
+    const std::string help = test::shell_output(test::built_program("kelvard").string() + " --help");
+    EXPECT_NE(help.find("\n\n" + kelvard::key_help() + "\n"), std::string::npos) << help;
+    EXPECT_NE(kelvard::key_help().find("Keys of the help panel (F1 or ?):\n  any key  close the panel"),
+              std::string::npos);
+    EXPECT_NE(kelvard::key_help().find("Keys of the search (/):\n  a character  add it to the text"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,414 @@
+// kelvard's options without the screen: settings listed, read, compared
+// with their defaults and changed by name; every change checked first.
+
+#include "kelvard/script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "kelvard/report.hpp"
+#include "kelvard/settings.hpp"
+#include "kelvard_fixture.hpp"
+#include "tests/support/golden.hpp"
+#include "tests/support/ordinary_user.hpp"
+
+namespace {
+
+using kelvard::HostConfig;
+using kelvard::Script;
+using kelvard::word;
+using Source = script::Change::Source;
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const Script& script, const test::TempDir& dir, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = kelvard::run_script(script, dir.game_directory(), in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+Script setting(std::initializer_list<std::string> assignments) {
+    Script s;
+    for (const auto& a : assignments) s.changes.push_back({Source::set, a});
+    return s;
+}
+
+Script applying(const std::string& file) {
+    Script s;
+    s.changes.push_back({Source::apply, file});
+    return s;
+}
+
+Script listing() {
+    Script s;
+    s.list = true;
+    return s;
+}
+
+/// A game with its own house rules: values within their limits that are
+/// not the defaults, on every kind of line.
+HostConfig house_rules() {
+    HostConfig c = test::default_config();
+    c.set(word("mine_hit_odds"), 7);
+    c.set(word("tax_rate", 3), 250);
+    c.set(word("small_meteor_min", 1), 500);  // Duranium: small_meteor_min.2
+    c.set(word("max_planet_income"), 30000);
+    c.set(word("mine_fields"), 0);
+    c.set(word("cloaked_mine_hit_odds"), 15);
+    c.set(word("hull_tech_mine_hit_limit"), 10);
+    return c;
+}
+
+void write_game(const test::TempDir& dir, const HostConfig& c) {
+    test::write_file(dir / "KELVARD.HST", test::Bytes(c.bytes.begin(), c.bytes.end()));
+    test::write_file(dir / "RACE.NM", test::bytes_of(test::sample_race_names()));
+}
+
+HostConfig record_of(const test::TempDir& dir) {
+    HostConfig c;
+    kelvard::load_host_config(c, dir.game_directory());
+    return c;
+}
+
+/// CONFIG.TXT as the report of the record reads, line ends 10 then 13.
+std::string report_text(const HostConfig& c, const test::TempDir& dir) {
+    std::string text;
+    for (const auto& line : kelvard::settings_report(c, dir.game_directory()).lines) text += line.text + "\n\r";
+    return text;
+}
+
+TEST(KelvardScript, ListedSettingsApplyToAnotherGameAsTheScreenWouldSaveThem) {
+    test::KelvardRun a;
+    write_game(a.dir, house_rules());
+    ASSERT_EQ(a.run("S"), 0) << "the screen's save, to compare with";
+
+    // B: other values, element-0 words of its own and bytes after the record.
+    test::TempDir b;
+    HostConfig other;
+    other.set(word("mine_hit_odds"), 99);
+    other.bytes[12] = 9;   // ground_combat_ratio, element 0
+    other.bytes[108] = 4;  // tax_rate, element 0
+    test::Bytes file(other.bytes.begin(), other.bytes.end());
+    file.resize(400, 0xAB);
+    test::write_file(b / "KELVARD.HST", file);
+    test::write_file(b / "RACE.NM", test::bytes_of(test::sample_race_names()));
+
+    const Outcome listed = run(listing(), a.dir);
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'), 146);
+    EXPECT_NE(listed.out.find("\nmine_hit_odds=7\n"), std::string::npos);
+    EXPECT_NE(listed.out.find("\nmine_fields=0\n"), std::string::npos);
+    EXPECT_EQ(listed.out.rfind("colonizer_recycle_rate=75\n", 0), 0U) << "page 1, line 1 first";
+
+    const Outcome applied = run(applying("-"), b, listed.out);
+    EXPECT_EQ(applied.status, 0) << applied.err;
+    EXPECT_EQ(applied.out + applied.err, "") << "a change prints nothing";
+    EXPECT_EQ(run(listing(), b).out, listed.out);
+
+    const test::Bytes saved = test::read_file(b / "KELVARD.HST");
+    ASSERT_EQ(saved.size(), 400U) << "the tail is kept";
+    EXPECT_EQ(test::Bytes(saved.begin() + 336, saved.end()), test::Bytes(64, 0xAB));
+    EXPECT_EQ(saved[12], 9);
+    EXPECT_EQ(saved[108], 4);
+    HostConfig expected = house_rules();
+    expected.bytes[12] = 9;
+    expected.bytes[108] = 4;
+    EXPECT_EQ(test::Bytes(saved.begin(), saved.begin() + 336),
+              test::Bytes(expected.bytes.begin(), expected.bytes.end()));
+    EXPECT_EQ(test::read_file(b / "CONFIG.TXT"), test::read_file(a.dir / "CONFIG.TXT"));
+}
+
+TEST(KelvardScript, HouseRulesKeptByDiffMakeANewGameTheSame) {
+    test::TempDir a;
+    write_game(a, house_rules());
+    const Outcome diff = run(Script{.diff = true}, a);
+    ASSERT_EQ(diff.status, 0) << diff.err;
+    EXPECT_EQ(diff.out,
+              "mine_fields=0\n"
+              "tax_rate.3=250\n"
+              "mine_hit_odds=7\n"
+              "cloaked_mine_hit_odds=15\n"
+              "small_meteor_min.2=500\n"
+              "max_planet_income=30000\n"
+              "hull_tech_mine_hit_limit=10\n");
+    test::write_file(a / "house.cfg", "# house rules\n\n" + diff.out);
+
+    // In two steps on a default game, and in one on a game with no record yet.
+    test::TempDir b;
+    write_game(b, test::default_config());
+    EXPECT_EQ(run(applying((a / "house.cfg").string()), b).status, 0);
+    test::TempDir c;
+    Script both = applying((a / "house.cfg").string());
+    both.defaults = true;
+    EXPECT_EQ(run(both, c).status, 0);
+
+    const HostConfig rules = house_rules();
+    for (const test::TempDir* game : {&b, &c}) {
+        EXPECT_EQ(record_of(*game).bytes, rules.bytes);
+        EXPECT_EQ(run(Script{.diff = true}, *game).out, diff.out);
+    }
+}
+
+TEST(KelvardScript, SetValuesReadBackWithGet) {
+    test::TempDir dir;
+    write_game(dir, test::default_config());
+    const Outcome set =
+        run(setting({"mine_fields=OFF", "gravity_wells=no", "bioscanners=Yes", "glory_device=0", "ship_cloning=TRUE",
+                     "hyperdrive_ships=n", "cloaked_mine_hit_odds=1000", "large_meteor_max.4=32000", "tax_rate.11=+50",
+                     " mine_hit_odds = 100 ", "mining_rate.1=0070", "mine_hit_odds=42"}),
+            dir);
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.out + set.err, "");
+
+    Script get;
+    get.get = {"mine_hit_odds",      "mine_fields",  "gravity_wells",    "bioscanners",
+               "glory_device",       "ship_cloning", "hyperdrive_ships", "cloaked_mine_hit_odds",
+               "large_meteor_max.4", "tax_rate.11",  "mining_rate.1",    "mine_fields"};
+    const Outcome got = run(get, dir);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.out, "42\n0\n0\n1\n0\n1\n0\n1000\n32000\n50\n70\n0\n")
+        << "in the order asked; the last of two assignments wins";
+    EXPECT_EQ(test::read_text(dir / "CONFIG.TXT"), report_text(record_of(dir), dir)) << "written from the new record";
+}
+
+TEST(KelvardScript, StoredValuesOutsideTheLimitsAreListedAsStoredAndKept) {
+    test::TempDir dir;
+    HostConfig c = test::default_config();
+    c.set(word("mine_hit_odds"), 500);
+    c.set(word("mine_fields"), 2);
+    c.set(word("large_meteor_max", 0), 2000000000);
+    c.set(word("dark_sense_range"), -32768);
+    write_game(dir, c);
+    const auto before = test::folder_contents(dir.path());
+
+    const Outcome diff = run(Script{.diff = true}, dir);
+    EXPECT_EQ(diff.out,
+              "mine_fields=2\n"
+              "dark_sense_range=-32768\n"
+              "mine_hit_odds=500\n"
+              "large_meteor_max.1=2000000000\n");
+    Script get;
+    get.get = {"mine_hit_odds"};
+    EXPECT_EQ(run(get, dir).out, "500\n");
+    EXPECT_EQ(test::folder_contents(dir.path()), before) << "reading never writes";
+}
+
+TEST(KelvardScript, RefusedCommandsWriteNothing) {
+    struct Case {
+        std::vector<std::string> assignments;
+        std::string file;  ///< an --apply file's text, when set
+        std::string faults;
+    };
+    const std::vector<Case> cases = {
+        {{"mine_hit_odds=500"}, "", "kelvard: mine_hit_odds: 500 is outside 1..100\n"},
+        {{"mine_hit_odds=0"}, "", "kelvard: mine_hit_odds: 0 is outside 1..100\n"},
+        {{"mine_hit_odds=-1"}, "", "kelvard: mine_hit_odds: -1 is outside 1..100\n"},
+        {{"max_planet_income=999"}, "", "kelvard: max_planet_income: 999 is outside 1000..30000\n"},
+        {{"large_meteor_min.1=32001"}, "", "kelvard: large_meteor_min.1: 32001 is outside 0..32000\n"},
+        {{"mine_hit_odds=99999999999999999999"},
+         "",
+         "kelvard: mine_hit_odds: 99999999999999999999 is outside 1..100\n"},
+        {{"mine_hit_odds=5.5"}, "", "kelvard: mine_hit_odds: 5.5 is not an integer\n"},
+        {{"mine_hit_odds=0x10"}, "", "kelvard: mine_hit_odds: 0x10 is not an integer\n"},
+        {{"mine_hit_odds=-"}, "", "kelvard: mine_hit_odds: - is not an integer\n"},
+        {{"mine_hit_odds="}, "", "kelvard: mine_hit_odds: no value\n"},
+        {{"mine_fields=2"}, "", "kelvard: mine_fields: 2 is not yes or no\n"},
+        {{"mine_fields=maybe"}, "", "kelvard: mine_fields: maybe is not yes or no\n"},
+        {{"nosuch=1"}, "", "kelvard: nosuch: no such setting\n"},
+        {{"tax_rate=100"}, "", "kelvard: tax_rate: no such setting\n"},
+        {{"tax_rate.0=100"}, "", "kelvard: tax_rate.0: no such setting\n"},
+        {{"tax_rate.12=100"}, "", "kelvard: tax_rate.12: no such setting\n"},
+        {{"small_meteor_min.0=5"}, "", "kelvard: small_meteor_min.0: no such setting\n"},
+        {{"mine_hit_odds"}, "", "kelvard: mine_hit_odds: not NAME=VALUE\n"},
+        {{"=5"}, "", "kelvard: =5: not NAME=VALUE\n"},
+        {{"mine\x1b[2Jhit=1"}, "", "kelvard: mine\\x1B[2Jhit: no such setting\n"},
+        // Good assignments are not written when another is refused.
+        {{"mine_hit_odds=5", "ship_visible_range=3001", "web_hit_odds=9", "tax_rate.2=49"},
+         "",
+         "kelvard: ship_visible_range: 3001 is outside 0..3000\n"
+         "kelvard: tax_rate.2: 49 is outside 50..500\n"},
+        {{"mine_hit_odds=5"},
+         "# house rules\n\nweb_hit_odds=5\r\nweb_hit_odds=500\r\n  # a comment\nbogus\nmine_fields = sometimes\n",
+         "kelvard: house.cfg:4: web_hit_odds: 500 is outside 1..100\n"
+         "kelvard: house.cfg:6: bogus: not NAME=VALUE\n"
+         "kelvard: house.cfg:7: mine_fields: sometimes is not yes or no\n"},
+    };
+    for (const bool with_record : {true, false}) {
+        for (const Case& c : cases) {
+            test::TempDir dir;
+            if (with_record) write_game(dir, house_rules());
+            Script script = setting({});
+            for (const auto& a : c.assignments) script.changes.push_back({Source::set, a});
+            test::TempDir elsewhere;
+            if (!c.file.empty()) {
+                test::write_file(elsewhere / "house.cfg", c.file);
+                script.changes.push_back({Source::apply, "house.cfg"});
+            }
+            const auto before = test::folder_contents(dir.path());
+            test::CurrentDirectory cd(elsewhere.path());
+            const Outcome o = run(script, dir);
+            EXPECT_EQ(o.status, 2) << c.faults;
+            EXPECT_EQ(o.err, c.faults);
+            EXPECT_EQ(o.out, "");
+            EXPECT_EQ(test::folder_contents(dir.path()), before) << c.faults;
+        }
+    }
+}
+
+TEST(KelvardScript, FaultsOnStandardInputNameIt) {
+    test::TempDir dir;
+    write_game(dir, house_rules());
+    const Outcome o = run(applying("-"), dir, "mine_hit_odds=1\n\nweb_hit_odds=0");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "kelvard: standard input:3: web_hit_odds: 0 is outside 1..100\n");
+    EXPECT_EQ(record_of(dir).bytes, house_rules().bytes);
+}
+
+TEST(KelvardScript, DefaultsAreWrittenAsDThenS) {
+    test::TempDir dir;
+    HostConfig c = house_rules();
+    c.bytes[36] = 3;  // ground_defense_ratio, element 0: never reset
+    write_game(dir, c);
+    EXPECT_EQ(run(Script{.defaults = true}, dir).status, 0);
+    HostConfig expected = test::default_config();
+    expected.bytes[36] = 3;
+    EXPECT_EQ(record_of(dir).bytes, expected.bytes);
+    EXPECT_TRUE(test::matches_golden("kelvard/config_defaults.txt", test::read_text(dir / "CONFIG.TXT")));
+}
+
+TEST(KelvardScript, ReportRewritesConfigTxtAlone) {
+    test::TempDir dir;
+    write_game(dir, house_rules());
+    test::write_file(dir / "CONFIG.TXT", "stale");
+    const test::Bytes record = test::read_file(dir / "KELVARD.HST");
+    EXPECT_EQ(run(Script{.report = true}, dir).status, 0);
+    EXPECT_EQ(test::read_file(dir / "KELVARD.HST"), record);
+    EXPECT_EQ(test::read_text(dir / "CONFIG.TXT"), report_text(house_rules(), dir));
+}
+
+TEST(KelvardScript, FileFailuresEndWithOneLineAndStatusOne) {
+    // Reading a game that has no record: nothing to read, and nothing made.
+    test::TempDir empty;
+    for (Script s : {listing(), Script{.diff = true}, Script{.report = true}, Script{.get = {"mine_hit_odds"}}}) {
+        const Outcome o = run(s, empty);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(o.err, "kelvard: " + (empty / "KELVARD.HST").string() + ": Path not found\n");
+        EXPECT_TRUE(test::folder_entries(empty.path()).empty());
+    }
+
+    test::TempDir dir;
+    write_game(dir, house_rules());
+    const Outcome missing = run(applying((dir / "nothere.cfg").string()), dir);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "kelvard: " + (dir / "nothere.cfg").string() + ": Path not found\n");
+
+    fs::permissions(dir / "KELVARD.HST", fs::perms::owner_read);
+    const auto before = test::folder_contents(dir.path());
+    test::as_ordinary_user(dir.path(), [&] {
+        const Outcome refused = run(setting({"mine_hit_odds=5"}), dir);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "kelvard: " + (dir / "KELVARD.HST").string() + ": Permission denied\n");
+        EXPECT_EQ(test::folder_contents(dir.path()), before);
+    });
+}
+
+TEST(KelvardScript, JsonHoldsEverySettingWithItsLineAndLimits) {
+    test::TempDir dir;
+    write_game(dir, house_rules());
+    Script s = listing();
+    s.json = true;
+    const Outcome o = run(s, dir);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto document = nlohmann::json::parse(o.out);
+    ASSERT_TRUE(document.is_array());
+    ASSERT_EQ(document.size(), 146U);
+
+    // The same names and values as the lines, in the same order.
+    const std::string lines = run(listing(), dir).out;
+    std::string from_json;
+    for (const auto& entry : document)
+        from_json += entry.at("name").get<std::string>() + "=" + std::to_string(entry.at("value").get<int>()) + "\n";
+    EXPECT_EQ(from_json, lines);
+
+    auto entry_named = [&](const std::string& name) {
+        for (const auto& entry : document) {
+            if (entry.at("name") == name) return entry;
+        }
+        return nlohmann::json();
+    };
+    EXPECT_EQ(entry_named("mine_hit_odds"), nlohmann::json::parse(R"({"name": "mine_hit_odds", "page": 8, "line": 13,
+        "label": "Odds of hitting a mine per L/Y", "kind": "percent", "value": 7, "default": 1, "min": 1, "max": 100})"));
+    EXPECT_EQ(entry_named("tax_rate.3"), nlohmann::json::parse(R"({"name": "tax_rate.3", "page": 6, "line": 3,
+        "label": "Orrin taxes collected", "kind": "percent", "value": 250, "default": 100, "min": 50, "max": 500})"));
+    EXPECT_EQ(entry_named("mine_fields"), nlohmann::json::parse(R"({"name": "mine_fields", "page": 1, "line": 3,
+        "label": "Mine fields", "kind": "yes/no", "value": 0, "default": 1, "min": 0, "max": 1})"));
+    EXPECT_EQ(entry_named("large_meteor_max.1").at("default"), 10000);
+    EXPECT_EQ(entry_named("cloaked_mine_hit_odds").at("kind"), "tenths");
+    EXPECT_EQ(entry_named("max_planet_income").at("kind"), "money");
+    EXPECT_EQ(entry_named("ground_combat_ratio.2").at("label"), "The Vashti Hegemony ground combat ratio");
+}
+
+TEST(KelvardScript, JsonOfGetAndDiff) {
+    test::TempDir dir;
+    write_game(dir, house_rules());
+    Script get;
+    get.get = {"tax_rate.3", "mine_hit_odds"};
+    get.json = true;
+    const auto got = nlohmann::json::parse(run(get, dir).out);
+    ASSERT_EQ(got.size(), 2U);
+    EXPECT_EQ(got[0].at("name"), "tax_rate.3");
+    EXPECT_EQ(got[1].at("value"), 7);
+
+    Script diff{.diff = true, .json = true};
+    const auto differing = nlohmann::json::parse(run(diff, dir).out);
+    EXPECT_EQ(differing.size(), 7U);
+    for (const auto& entry : differing) EXPECT_NE(entry.at("value"), entry.at("default")) << entry.at("name");
+}
+
+TEST(KelvardScript, JsonOfAGameWithoutRaceNamesMakesNoRaceFile) {
+    test::TempDir dir;
+    const HostConfig c = test::default_config();
+    test::write_file(dir / "KELVARD.HST", test::Bytes(c.bytes.begin(), c.bytes.end()));
+    Script s = listing();
+    s.json = true;
+    const auto document = nlohmann::json::parse(run(s, dir).out);
+    EXPECT_EQ(document[7].at("label"), "ground combat ratio");
+    EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{"KELVARD.HST"});
+}
+
+TEST(KelvardScript, OptionsThatCannotGoTogether) {
+    struct Case {
+        Script script;
+        const char* reason;
+    };
+    Script set = setting({"mine_hit_odds=5"});
+    Script set_and_list = set;
+    set_and_list.list = true;
+    Script defaults_and_report{.defaults = true, .report = true};
+    Script apply_and_get = applying("-");
+    apply_and_get.get = {"mine_hit_odds"};
+    const Case cases[] = {
+        {Script{.list = true, .diff = true}, "--list cannot be combined with --diff"},
+        {set_and_list, "--list cannot be combined with --set"},
+        {apply_and_get, "--get cannot be combined with --apply"},
+        {defaults_and_report, "--defaults cannot be combined with --report"},
+        {Script{.json = true}, "--json goes with --list, --get or --diff"},
+        {Script{.defaults = true, .json = true}, "--json goes with --list, --get or --diff"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kelvard::script_usage_fault(c.script), c.reason);
+    Script defaults_and_set = set;
+    defaults_and_set.defaults = true;
+    for (const Script& fine : {set, defaults_and_set, Script{.get = {"a", "b"}, .json = true}, listing()})
+        EXPECT_EQ(kelvard::script_usage_fault(fine), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// The key tables of the race name editor: the race keys of the list are
+// the race keys, and --help and the README list exactly these rows.
+
+#include "quorvine/key_tables.hpp"
+
+#include <gtest/gtest.h>
+
+#include "console/keys.hpp"
+#include "quorvine/name_editor.hpp"
+#include "tests/support/readme.hpp"
+#include "tests/support/tmux.hpp"
+
+namespace {
+
+TEST(KeyTables, TheRenameRowTakesTheRaceKeys) {
+    for (const auto& row : quorvine::race_list_keys) {
+        if (row.action != quorvine::ListAction::rename) continue;
+        EXPECT_EQ(console::parse_keys(row.keys),
+                  std::vector<std::string>(quorvine::race_keys.begin(), quorvine::race_keys.end()));
+    }
+}
+
+TEST(KeyTables, TheReadmeListsEachTable) {
+    using console::key_docs;
+    const std::pair<const char*, std::string> tables[] = {
+        {"quorvine welcome screen", test::key_markdown(key_docs(quorvine::welcome_keys))},
+        {"quorvine race list", test::key_markdown(key_docs(quorvine::race_list_keys))},
+    };
+    for (const auto& [name, markdown] : tables) {
+        EXPECT_EQ(test::readme_key_table(name), markdown) << "README.md, the table \"" << name << "\" should read:\n"
+                                                          << markdown;
+    }
+}
+
+TEST(KeyTables, HelpListsEveryScreensKeys) {
+    const std::string help = test::shell_output(test::built_program("quorvine").string() + " --help");
+    EXPECT_NE(help.find("\n\n" + quorvine::key_help() + "\n"), std::string::npos) << help;
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The built programs' scripting options as cron runs them: an empty
+// environment (no TERM, no locale, no HOME), no terminal, standard input
+// from a file or a pipe, exit statuses as the shell sees them.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/tmux.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+/// The built program, its path quoted for the shell.
+std::string program(const std::string& name) { return quoted(test::built_program(name).string()); }
+
+/// Runs a shell command line in `folder`, every program in it under
+/// `env -i`; standard input from `input`, never a terminal.
+Ran run(const std::string& command_line, const fs::path& folder, const std::string& input = "") {
+    test::TempDir scratch;
+    test::write_file(scratch / "in", input);
+    const std::string status = test::shell_output(
+        "cd " + quoted(folder.string()) + " && (" + command_line + ") <" + quoted((scratch / "in").string()) + " >" +
+        quoted((scratch / "out").string()) + " 2>" + quoted((scratch / "err").string()) + "; echo $?");
+    return {std::stoi(status), test::read_text(scratch / "out"), test::read_text(scratch / "err")};
+}
+
+/// A copy of the sample game directory.
+void copy_sample(const fs::path& to) {
+    fs::copy(fs::path(VOSTREL_SOURCE_DIR) / "examples" / "game", to, fs::copy_options::recursive);
+}
+
+const std::string kelvard = "env -i " + program("kelvard");
+const std::string quorvine = "env -i " + program("quorvine");
+const std::string tons = "env -i " + program("tons");
+
+TEST(ScriptingPrograms, KelvardSetsReadsAndCopiesSettingsWithoutATerminal) {
+    test::TempDir a, b;
+    copy_sample(a / "game");
+    fs::create_directory(b / "new game");
+
+    const Ran set = run(kelvard + " --set mine_hit_odds=9 --set=gravity_wells=off game", a.path());
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.out + set.err, "");
+    EXPECT_EQ(run(kelvard + " --get mine_hit_odds --get gravity_wells GAME", a.path()).out, "9\n0\n")
+        << "the game directory in any case";
+    EXPECT_TRUE(fs::exists(a / "game" / "CONFIG.TXT"));
+
+    // One game's settings to another through a pipe; a directory with a blank.
+    const Ran copied =
+        run(kelvard + " --list game | " + kelvard + " --apply - " + quoted((b / "new game").string()), a.path());
+    EXPECT_EQ(copied.status, 0) << copied.err;
+    const std::string listed = run(kelvard + " --list game", a.path()).out;
+    EXPECT_EQ(run(kelvard + " --list new game", b.path()).out, listed);
+
+    const auto json = nlohmann::json::parse(run(kelvard + " --list --json game", a.path()).out);
+    ASSERT_EQ(json.size(), 146U);
+    EXPECT_EQ(json[0].at("name"), "colonizer_recycle_rate");
+}
+
+TEST(ScriptingPrograms, QuorvineTakesUtf8WhateverTheLocale) {
+    test::TempDir dir;
+    copy_sample(dir / "game");
+    const Ran set = run(quorvine + " --set '3.adjective=Tholiän' --apply - game", dir.path(), "3.short=Tholians\n");
+    EXPECT_EQ(set.status, 0) << set.err;
+    const Ran listed = run(quorvine + " --list game", dir.path());
+    EXPECT_NE(listed.out.find("\n3\tThe Orrin Collective\tTholians\tTholiän\n"), std::string::npos) << listed.out;
+    const auto json = nlohmann::json::parse(run(quorvine + " --list --json game", dir.path()).out);
+    EXPECT_EQ(json[2].at("adjective"), "Tholiän");
+    EXPECT_NE(run(tons + " --format=csv game", dir.path()).out.find("\n3,Tholiän,"), std::string::npos);
+}
+
+TEST(ScriptingPrograms, TonsPrintsDataAndWritesTheSameLog) {
+    test::TempDir dir;
+    copy_sample(dir / "game");
+    ASSERT_EQ(run(tons + " game", dir.path()).status, 0);
+    const std::string log = test::read_text(dir / "game" / "TONS.LOG");
+
+    const Ran json = run(tons + " game --format=json", dir.path());
+    EXPECT_EQ(json.status, 0) << json.err;
+    const auto rows = nlohmann::json::parse(json.out);
+    ASSERT_EQ(rows.size(), 11U);
+    EXPECT_EQ(rows[0].at("race"), 1);
+    EXPECT_EQ(test::read_text(dir / "game" / "TONS.LOG"), log);
+
+    const Ran csv = run(tons + " --format csv game", dir.path());
+    EXPECT_EQ(csv.out.rfind("race,adjective,total,this_turn\n1,", 0), 0U) << csv.out;
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 12);
+    EXPECT_EQ(test::read_text(dir / "game" / "TONS.LOG"), log);
+}
+
+TEST(ScriptingPrograms, UsageFaultsAndRefusalsWriteNothing) {
+    test::TempDir dir;
+    copy_sample(dir / "game");
+    const auto before = test::folder_contents(dir / "game");
+    struct Case {
+        std::string command;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {kelvard + " --list --diff game", 2,
+         "kelvard: --list cannot be combined with --diff\nTry 'kelvard --help' for more information.\n"},
+        {kelvard + " --json game", 2,
+         "kelvard: --json goes with --list, --get or --diff\nTry 'kelvard --help' for more information.\n"},
+        {kelvard + " game --get", 2,
+         "kelvard: option '--get' requires an argument\nTry 'kelvard --help' for more information.\n"},
+        {kelvard + " --d game", 2, "kelvard: option '--d' is ambiguous\nTry 'kelvard --help' for more information.\n"},
+        {kelvard + " --set mine_hit_odds=500 --set tax_rate.3=20 game", 2,
+         "kelvard: mine_hit_odds: 500 is outside 1..100\nkelvard: tax_rate.3: 20 is outside 50..500\n"},
+        {quorvine + " --set 3.adjective=Thessalonians game", 2,
+         "quorvine: 3.adjective: Thessalonians is longer than 12 characters\n"},
+        {quorvine + " --json game", 2,
+         "quorvine: --json goes with --list\nTry 'quorvine --help' for more information.\n"},
+        {tons + " --format=xml game", 2,
+         "tons: invalid format 'xml' (text, csv or json)\nTry 'tons --help' for more information.\n"},
+        {kelvard + " --list game/missing", 1, "kelvard: game/missing/KELVARD.HST: Path not found\n"},
+        {kelvard + " --apply nothere.cfg game", 1, "kelvard: nothere.cfg: Path not found\n"},
+    };
+    for (const Case& c : cases) {
+        const Ran r = run(c.command, dir.path());
+        EXPECT_EQ(r.status, c.status) << c.command;
+        EXPECT_EQ(r.err, c.err) << c.command;
+        EXPECT_EQ(r.out, "") << c.command;
+    }
+    EXPECT_EQ(test::folder_contents(dir / "game"), before);
+}
+
+TEST(ScriptingPrograms, HelpListsEveryOptionOnItsOwnLine) {
+    test::TempDir dir;
+    const std::pair<std::string, std::vector<std::string>> programs[] = {
+        {kelvard,
+         {"--list", "--get=NAME", "--diff", "--set=NAME=VALUE", "--apply=FILE", "--defaults", "--report", "--json"}},
+        {quorvine, {"--list", "--set=R.FIELD=TEXT", "--apply=FILE", "--json"}},
+        {tons, {"--format=FORMAT"}},
+    };
+    for (const auto& [command, options] : programs) {
+        const Ran help = run(command + " --help", dir.path());
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find("[GAME-DIRECTORY]\n"), std::string::npos) << help.out;
+        for (const std::string& option : options)
+            EXPECT_NE(help.out.find("\n      " + option + "  "), std::string::npos) << command << " " << option;
+    }
+}
+
+}  // namespace

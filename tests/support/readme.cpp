@@ -1,0 +1,41 @@
+#include "tests/support/readme.hpp"
+
+#include "tests/support/temp_dir.hpp"
+
+namespace test {
+
+namespace {
+
+std::string cell(std::string_view text) {
+    std::string escaped;
+    for (char c : text) {
+        if (c == '|') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+}  // namespace
+
+std::string key_markdown(const std::vector<console::KeyDoc>& rows) {
+    std::string table = "| key | what it does |\n|---|---|\n";
+    for (const auto& r : rows) table += "| " + cell(r.keys) + " | " + cell(r.description) + " |\n";
+    return table;
+}
+
+std::optional<std::string> readme_key_table(const std::string& name) {
+    const std::string readme = read_text(std::filesystem::path(VOSTREL_SOURCE_DIR) / "README.md");
+    const std::string opening = "<!-- keys: " + name + " -->\n";
+    const auto start = readme.find(opening);
+    if (start == std::string::npos) return std::nullopt;
+    const auto from = start + opening.size();
+    const auto end = readme.find("<!-- end of keys -->", from);
+    if (end == std::string::npos) return std::nullopt;
+    // Blank lines keep the markers apart from the table for Markdown.
+    std::string table = readme.substr(from, end - from);
+    table.erase(0, table.find_first_not_of('\n'));
+    table.erase(table.find_last_not_of('\n') + 1);
+    return table + "\n";
+}
+
+}  // namespace test

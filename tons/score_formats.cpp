@@ -1,0 +1,87 @@
+#include "tons/score_formats.hpp"
+
+#include <cerrno>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "console/cp437.hpp"
+#include "files/file_failure.hpp"
+#include "race_names/race_names.hpp"
+#include "script/failure_line.hpp"
+
+namespace tons {
+
+namespace {
+
+constexpr std::string_view program_name = "tons";
+
+/// A CSV field: quoted, its quotes doubled, when it holds a comma, a quote
+/// or a line end; as it is otherwise.
+std::string csv_field(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+}  // namespace
+
+std::optional<Format> format_named(std::string_view name) {
+    if (name == "text") return Format::text;
+    if (name == "csv") return Format::csv;
+    if (name == "json") return Format::json;
+    return std::nullopt;
+}
+
+AdjectiveTexts read_adjective_texts(const files::GameDirectory& directory) {
+    race_names::NameTable names;
+    race_names::load_race_names(names, directory);
+    AdjectiveTexts texts;
+    for (int race = 1; race <= race_count; ++race) {
+        std::string text = console::cp437_text(names.field(race, race_names::NameForm::adjective));
+        const auto first = text.find_first_not_of(' ');
+        text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+        texts[static_cast<std::size_t>(race - 1)] = text;
+    }
+    return texts;
+}
+
+std::string score_csv(const AdjectiveTexts& adjectives, const Tonnage& tonnage) {
+    std::string csv = "race,adjective,total,this_turn\n";
+    for (std::size_t i = 0; i < tonnage.size(); ++i) {
+        csv += std::to_string(i + 1) + "," + csv_field(adjectives[i]) + "," + std::to_string(tonnage[i].total) + "," +
+               std::to_string(tonnage[i].this_turn) + "\n";
+    }
+    return csv;
+}
+
+std::string score_json(const AdjectiveTexts& adjectives, const Tonnage& tonnage) {
+    auto rows = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < tonnage.size(); ++i) {
+        rows.push_back({
+            {"race", i + 1},
+            {"adjective", adjectives[i]},
+            {"total", tonnage[i].total},
+            {"this_turn", tonnage[i].this_turn},
+        });
+    }
+    return rows.dump(2) + "\n";
+}
+
+int run_tons_data(const files::GameDirectory& directory, Format format, std::ostream& out, std::ostream& err) {
+    try {
+        const auto tonnage_path = files::locate_file(directory, tonnage_file);
+        if (!files::is_ordinary_file(tonnage_path)) throw files::file_failure(ENOENT, "read", tonnage_path);
+        // TONS.LOG exactly as the table run writes it (RACE.NM made empty
+        // when missing), then the rows from the same counts.
+        const Tonnage tonnage = read_tonnage(tonnage_path);
+        write_score_log(directory, score_table(read_adjectives(directory), tonnage));
+        const AdjectiveTexts adjectives = read_adjective_texts(directory);
+        out << (format == Format::json ? score_json(adjectives, tonnage) : score_csv(adjectives, tonnage));
+        return script::output_status(program_name, out, err);
+    } catch (const base::Failure& failure) {
+        return script::tell_failure(program_name, failure, err);
+    }
+}
+
+}  // namespace tons
