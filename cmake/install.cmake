@@ -3,6 +3,11 @@
 # places them; --prefix and DESTDIR move them.
 include(GNUInstallDirs)
 
+# Installing (and CPack, which installs to make its package) never builds:
+# the Makefile builds first, and a package made while the tests run must not
+# rebuild what they are running.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(VOSTREL_PACKAGE_NAME vostrel-host-tools)
 
 # Installed programs carry no symbols, whoever runs the install: the rule

@@ -41,6 +41,20 @@ TEST(KeyTables, TheReadmeListsEachTable) {
     }
 }
 
+TEST(KeyTables, TheManPageListsEachTable) {
+    using console::key_docs;
+    const std::pair<const char*, std::string> tables[] = {
+        {"Page view", test::key_markdown(key_docs(kelvard::page_view_keys))},
+        {"Help panel (F1 or ?)", test::key_markdown(key_docs(kelvard::help_panel_keys))},
+        {"Search (/)", test::key_markdown(key_docs(kelvard::search_keys))},
+    };
+    for (const auto& [subsection, markdown] : tables) {
+        EXPECT_EQ(test::man_key_table("kelvard", subsection), markdown)
+            << "kelvard.1, the list under KEYS, \"" << subsection << "\" should hold:\n"
+            << markdown;
+    }
+}
+
 TEST(KeyTables, HelpListsEveryScreensKeys) {
     const std::string help = test::shell_output(test::built_program("kelvard").string() + " --help");
     EXPECT_NE(help.find("\n\n" + kelvard::key_help() + "\n"), std::string::npos) << help;

@@ -32,6 +32,19 @@ TEST(KeyTables, TheReadmeListsEachTable) {
     }
 }
 
+TEST(KeyTables, TheManPageListsEachTable) {
+    using console::key_docs;
+    const std::pair<const char*, std::string> tables[] = {
+        {"Welcome screen", test::key_markdown(key_docs(quorvine::welcome_keys))},
+        {"Race list", test::key_markdown(key_docs(quorvine::race_list_keys))},
+    };
+    for (const auto& [subsection, markdown] : tables) {
+        EXPECT_EQ(test::man_key_table("quorvine", subsection), markdown)
+            << "quorvine.1, the list under KEYS, \"" << subsection << "\" should hold:\n"
+            << markdown;
+    }
+}
+
 TEST(KeyTables, HelpListsEveryScreensKeys) {
     const std::string help = test::shell_output(test::built_program("quorvine").string() + " --help");
     EXPECT_NE(help.find("\n\n" + quorvine::key_help() + "\n"), std::string::npos) << help;

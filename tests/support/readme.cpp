@@ -1,5 +1,7 @@
 #include "tests/support/readme.hpp"
 
+#include <sstream>
+
 #include "tests/support/temp_dir.hpp"
 
 namespace test {
@@ -36,6 +38,31 @@ std::optional<std::string> readme_key_table(const std::string& name) {
     table.erase(0, table.find_first_not_of('\n'));
     table.erase(table.find_last_not_of('\n') + 1);
     return table + "\n";
+}
+
+std::optional<std::string> man_key_table(const std::string& page, const std::string& subsection) {
+    std::istringstream source(read_text(std::filesystem::path(VOSTREL_SOURCE_DIR) / "man" / "man1" / (page + ".1")));
+    std::vector<std::pair<std::string, std::string>> items;
+    bool in_keys = false;
+    bool in_list = false;
+    for (std::string line; std::getline(source, line);) {
+        if (line.starts_with(".Sh ")) in_keys = line == ".Sh KEYS";
+        if (!in_keys) continue;
+        if (line == ".Ss " + subsection) {
+            in_list = true;
+        } else if (in_list && (line == ".El" || line.starts_with(".Ss "))) {
+            break;
+        } else if (in_list && line.starts_with(".It ")) {
+            items.push_back({line.substr(4), ""});
+        } else if (in_list && !items.empty() && !line.starts_with(".")) {
+            std::string& text = items.back().second;
+            text += (text.empty() ? "" : " ") + line;
+        }
+    }
+    if (items.empty()) return std::nullopt;
+    std::vector<console::KeyDoc> rows;
+    for (const auto& [keys, text] : items) rows.push_back({keys, text});
+    return key_markdown(rows);
 }
 
 }  // namespace test

@@ -1,7 +1,8 @@
 #pragma once
-// The README's key tables: each stands between "<!-- keys: NAME -->" and
-// "<!-- end of keys -->" lines, so a test can hold it to the table the
-// program's key loop uses.
+// The key tables of the README and of the man pages, read back so that a
+// test can hold them to the tables the programs' key loops use. In the
+// README each stands between "<!-- keys: NAME -->" and "<!-- end of keys -->"
+// lines; in a man page each is a list under a subsection of KEYS.
 
 #include <optional>
 #include <string>
@@ -17,5 +18,11 @@ std::string key_markdown(const std::vector<console::KeyDoc>& rows);
 /// The lines between the markers of table NAME in the README, without the
 /// blank lines around them; nothing when the README has no such table.
 std::optional<std::string> readme_key_table(const std::string& name);
+
+/// The list of subsection SUBSECTION of the KEYS section of man page PAGE
+/// (man/man1/PAGE.1), as key_markdown writes rows: each item's keys and its
+/// text, the lines of the text joined by blanks; nothing when there is no
+/// such subsection.
+std::optional<std::string> man_key_table(const std::string& page, const std::string& subsection);
 
 }  // namespace test
