@@ -28,31 +28,15 @@ TEST(KeyTables, EachKeyInOneRow) {
     expect_each_key_once(kelvard::search_keys, "search");
 }
 
-TEST(KeyTables, TheReadmeListsEachTable) {
+TEST(KeyTables, TheReadmeAndTheManPageListEachTable) {
     using console::key_docs;
-    const std::pair<const char*, std::string> tables[] = {
-        {"kelvard page view", test::key_markdown(key_docs(kelvard::page_view_keys))},
-        {"kelvard help panel", test::key_markdown(key_docs(kelvard::help_panel_keys))},
-        {"kelvard search", test::key_markdown(key_docs(kelvard::search_keys))},
-    };
-    for (const auto& [name, markdown] : tables) {
-        EXPECT_EQ(test::readme_key_table(name), markdown) << "README.md, the table \"" << name << "\" should read:\n"
-                                                          << markdown;
-    }
-}
-
-TEST(KeyTables, TheManPageListsEachTable) {
-    using console::key_docs;
-    const std::pair<const char*, std::string> tables[] = {
-        {"Page view", test::key_markdown(key_docs(kelvard::page_view_keys))},
-        {"Help panel (F1 or ?)", test::key_markdown(key_docs(kelvard::help_panel_keys))},
-        {"Search (/)", test::key_markdown(key_docs(kelvard::search_keys))},
-    };
-    for (const auto& [subsection, markdown] : tables) {
-        EXPECT_EQ(test::man_key_table("kelvard", subsection), markdown)
-            << "kelvard.1, the list under KEYS, \"" << subsection << "\" should hold:\n"
-            << markdown;
-    }
+    test::expect_documented(
+        "kelvard",
+        {
+            {"kelvard page view", "Page view", test::key_markdown(key_docs(kelvard::page_view_keys))},
+            {"kelvard help panel", "Help panel (F1 or ?)", test::key_markdown(key_docs(kelvard::help_panel_keys))},
+            {"kelvard search", "Search (/)", test::key_markdown(key_docs(kelvard::search_keys))},
+        });
 }
 
 TEST(KeyTables, HelpListsEveryScreensKeys) {

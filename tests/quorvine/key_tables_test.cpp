@@ -20,29 +20,14 @@ TEST(KeyTables, TheRenameRowTakesTheRaceKeys) {
     }
 }
 
-TEST(KeyTables, TheReadmeListsEachTable) {
+TEST(KeyTables, TheReadmeAndTheManPageListEachTable) {
     using console::key_docs;
-    const std::pair<const char*, std::string> tables[] = {
-        {"quorvine welcome screen", test::key_markdown(key_docs(quorvine::welcome_keys))},
-        {"quorvine race list", test::key_markdown(key_docs(quorvine::race_list_keys))},
-    };
-    for (const auto& [name, markdown] : tables) {
-        EXPECT_EQ(test::readme_key_table(name), markdown) << "README.md, the table \"" << name << "\" should read:\n"
-                                                          << markdown;
-    }
-}
-
-TEST(KeyTables, TheManPageListsEachTable) {
-    using console::key_docs;
-    const std::pair<const char*, std::string> tables[] = {
-        {"Welcome screen", test::key_markdown(key_docs(quorvine::welcome_keys))},
-        {"Race list", test::key_markdown(key_docs(quorvine::race_list_keys))},
-    };
-    for (const auto& [subsection, markdown] : tables) {
-        EXPECT_EQ(test::man_key_table("quorvine", subsection), markdown)
-            << "quorvine.1, the list under KEYS, \"" << subsection << "\" should hold:\n"
-            << markdown;
-    }
+    test::expect_documented(
+        "quorvine",
+        {
+            {"quorvine welcome screen", "Welcome screen", test::key_markdown(key_docs(quorvine::welcome_keys))},
+            {"quorvine race list", "Race list", test::key_markdown(key_docs(quorvine::race_list_keys))},
+        });
 }
 
 TEST(KeyTables, HelpListsEveryScreensKeys) {

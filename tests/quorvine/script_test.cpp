@@ -11,6 +11,7 @@
 
 #include "console/cp437.hpp"
 #include "quorvine_fixture.hpp"
+#include "tests/support/script_run.hpp"
 
 namespace {
 
@@ -19,30 +20,13 @@ using race_names::NameForm;
 using race_names::NameTable;
 using Source = script::Change::Source;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::Outcome;
 
 Outcome run(const Script& script, const test::TempDir& dir, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = quorvine::run_script(script, dir.game_directory(), in, out, err);
-    return {status, out.str(), err.str()};
+    return test::run_script(quorvine::run_script, script, dir, input);
 }
-
-Script setting(std::initializer_list<std::string> assignments) {
-    Script s;
-    for (const auto& a : assignments) s.changes.push_back({Source::set, a});
-    return s;
-}
-
-Script applying(const std::string& file) {
-    Script s;
-    s.changes.push_back({Source::apply, file});
-    return s;
-}
+Script setting(std::initializer_list<std::string> assignments) { return test::setting<Script>(assignments); }
+Script applying(const std::string& file) { return test::applying<Script>(file); }
 
 NameTable names_of(const test::TempDir& dir) {
     NameTable t;

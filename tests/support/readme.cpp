@@ -1,5 +1,7 @@
 #include "tests/support/readme.hpp"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 
 #include "tests/support/temp_dir.hpp"
@@ -63,6 +65,17 @@ std::optional<std::string> man_key_table(const std::string& page, const std::str
     std::vector<console::KeyDoc> rows;
     for (const auto& [keys, text] : items) rows.push_back({keys, text});
     return key_markdown(rows);
+}
+
+void expect_documented(const std::string& page, const std::vector<DocumentedKeys>& tables) {
+    for (const auto& t : tables) {
+        EXPECT_EQ(readme_key_table(t.readme_table), t.markdown)
+            << "README.md, the table \"" << t.readme_table << "\" should read:\n"
+            << t.markdown;
+        EXPECT_EQ(man_key_table(page, t.man_subsection), t.markdown)
+            << page << ".1, the list under KEYS, \"" << t.man_subsection << "\" should hold:\n"
+            << t.markdown;
+    }
 }
 
 }  // namespace test

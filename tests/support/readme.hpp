@@ -25,4 +25,15 @@ std::optional<std::string> readme_key_table(const std::string& name);
 /// such subsection.
 std::optional<std::string> man_key_table(const std::string& page, const std::string& subsection);
 
+/// A screen's key table as key_markdown writes it, and where the README and
+/// the man page list it.
+struct DocumentedKeys {
+    std::string readme_table;    ///< "kelvard page view"
+    std::string man_subsection;  ///< "Page view"
+    std::string markdown;
+};
+
+/// Expects the README and man page PAGE to list each table as its rows read.
+void expect_documented(const std::string& page, const std::vector<DocumentedKeys>& tables);
+
 }  // namespace test
