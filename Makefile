@@ -14,6 +14,9 @@ MAKEFLAGS += --no-print-directory
 # One line per target built; a compiler's own lines only when it has something to say.
 CONFIGURE = cmake -S . -DVOSTREL_WERROR=ON -DCMAKE_RULE_MESSAGES=OFF -Wno-dev --log-level=WARNING
 PROGRAMS = kelvard quorvine tons
+# What is installed beside them: the gzipped man pages and changelog, and
+# kelvard's completion with the setting names.
+INSTALLED = $(PROGRAMS) compressed_docs completions
 
 .PHONY: all demo programs build sanitize-build test fuzz bench install package clean
 
@@ -59,6 +62,7 @@ bench: build
 	@$(BUILD)/bench/script_bench
 
 install: programs
+	@cmake --build $(BUILD) -j$(JOBS) --target $(INSTALLED)
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # A release build of its own, installed under /usr in the package.
