@@ -109,9 +109,15 @@ TEST(TooSmall, KeysTypedWhileTheMessageShowsAreDroppedAndCtrlCStillEnds) {
     ASSERT_TRUE(pty.wait_for([](const test::VtScreen& vt) { return vt.contains(too_small); }));
     // Enter 7 Enter would set the first line to 7, and S would save it.
     pty.send("\r7\rs");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (pty.input_waiting() > 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The keys reach the terminal's input queue a moment after they are
+    // sent: wait for them there (unless the program took them at once),
+    // then for the program to read them.
+    using Clock = std::chrono::steady_clock;
+    const auto arrived_by = Clock::now() + std::chrono::milliseconds(200);
+    while (pty.input_waiting() == 0 && Clock::now() < arrived_by)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while (pty.input_waiting() > 0 && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(pty.input_waiting(), 0) << "the program read the keys";
 
     pty.resize(80, 25);
