@@ -24,6 +24,10 @@ bool regular_file_exists(const std::filesystem::path& path, std::string_view act
     return true;
 }
 
+void require_regular_file(const std::filesystem::path& path, std::string_view action) {
+    if (!regular_file_exists(path, action)) throw file_failure(ENOENT, action, path);
+}
+
 int open_regular(const std::filesystem::path& path, int flags, mode_t mode) {
     // O_NONBLOCK: opening a FIFO or a device must not wait. It changes
     // nothing for a regular file.

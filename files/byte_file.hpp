@@ -21,6 +21,10 @@ enum class WhenMissing { fail, create_empty };
 /// false when nothing is, or when it cannot be told (the open then says why).
 bool regular_file_exists(const std::filesystem::path& path, std::string_view action);
 
+/// regular_file_exists, for a file that must be there: "Path not found"
+/// naming it when nothing is.
+void require_regular_file(const std::filesystem::path& path, std::string_view action);
+
 /// open(2) for a data file: never waits on a FIFO or a device, never takes a
 /// terminal as the controlling one, and refuses what turns out not to be a
 /// regular file with ENXIO ("Not a regular file" in the failure wording).

@@ -152,10 +152,12 @@ const std::array<Page, page_count> pages = {{
 
 const Page& page(int number) { return pages.at(static_cast<std::size_t>(number - 1)); }
 
-std::string race_name_or_blank(const files::GameDirectory& directory, int race, race_names::NameForm form) {
+std::string race_name_or_blank(const files::GameDirectory& directory, int race, race_names::NameForm form,
+                               std::optional<base::Failure>* unread) {
     try {
         return race_names::read_race_name(directory, static_cast<std::int16_t>(race), static_cast<std::int16_t>(form));
-    } catch (const base::Failure&) {
+    } catch (const base::Failure& failure) {
+        if (unread != nullptr && !*unread) *unread = failure;
         return {};
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/failure.hpp"
 #include "files/game_directory.hpp"
 #include "kelvard/host_config.hpp"
 #include "race_names/race_names.hpp"
@@ -83,8 +84,11 @@ struct Line {
 /// game directory. Empty when the page has no such line.
 std::optional<Line> catalogue_line(int page_number, int line, const files::GameDirectory& directory);
 
-/// A race name for a label or prompt. Names that cannot be read come back
-/// empty rather than ending the program in the middle of an editing session.
-std::string race_name_or_blank(const files::GameDirectory& directory, int race, race_names::NameForm form);
+/// A race name for a label, a prompt or a report line. A name that cannot
+/// be read comes back empty rather than ending the program in the middle of
+/// an editing session; the first such failure is kept in `unread` when one
+/// is given, to be told.
+std::string race_name_or_blank(const files::GameDirectory& directory, int race, race_names::NameForm form,
+                               std::optional<base::Failure>* unread = nullptr);
 
 }  // namespace kelvard

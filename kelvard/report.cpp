@@ -166,18 +166,6 @@ std::string value_text(const ReportRow& row, const HostConfig& config) {
     return {};
 }
 
-/// A race name for a report line. One that cannot be read is left blank,
-/// so that the save goes through; the first such failure is kept, to be told.
-std::string report_name(const files::GameDirectory& directory, int race, NameForm form,
-                        std::optional<base::Failure>& unread) {
-    try {
-        return race_names::read_race_name(directory, static_cast<std::int16_t>(race), static_cast<std::int16_t>(form));
-    } catch (const base::Failure& failure) {
-        if (!unread) unread = failure;
-        return {};
-    }
-}
-
 /// " name  " filled with blanks to 60 characters, then the value.
 std::string race_line(const HostConfig& config, const RaceBlock& block, int race, std::string_view name) {
     std::string text = " " + std::string(name) + "  ";
@@ -203,7 +191,7 @@ SettingsReport settings_report(const HostConfig& config, const files::GameDirect
         report.lines.push_back({" ", std::nullopt});
         report.lines.push_back({std::string(block.heading), std::nullopt});
         for (int race = 1; race <= race_names::race_count; ++race) {
-            const std::string name = report_name(directory, race, block.form, report.names_unread);
+            const std::string name = race_name_or_blank(directory, race, block.form, &report.names_unread);
             report.lines.push_back({race_line(config, block, race, name), word(block.field, race)});
         }
     }

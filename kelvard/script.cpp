@@ -5,15 +5,14 @@
 
 #include "kelvard/script.hpp"
 
-#include <cerrno>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <variant>
 
 #include "console/cp437.hpp"
+#include "files/byte_file.hpp"
 #include "files/directory_lock.hpp"
-#include "files/file_failure.hpp"
 #include "kelvard/report.hpp"
 #include "kelvard/settings.hpp"
 #include "script/failure_line.hpp"
@@ -70,7 +69,7 @@ struct Assignment {
 /// failure: a script would otherwise read the zeros the screen starts from.
 HostConfig stored_record(const files::GameDirectory& directory) {
     const auto path = files::locate_file(directory, record_file_name);
-    if (!files::is_ordinary_file(path)) throw files::file_failure(ENOENT, "read", path);
+    files::require_regular_file(path, "read");
     HostConfig config;
     load_host_config(config, directory);
     return config;
@@ -92,7 +91,7 @@ std::string label_text(const Setting& setting, const files::GameDirectory& direc
 
 void write_json(const std::vector<const Setting*>& chosen, const HostConfig& config,
                 const files::GameDirectory& directory, std::ostream& out) {
-    const bool has_names = files::is_ordinary_file(files::locate_file(directory, race_names::file_name));
+    const bool has_names = files::regular_file_exists(files::locate_file(directory, race_names::file_name), "read");
     auto document = nlohmann::ordered_json::array();
     for (const Setting* s : chosen) {
         document.push_back({

@@ -5,13 +5,12 @@
 #include "quorvine/script.hpp"
 
 #include <array>
-#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "console/cp437.hpp"
+#include "files/byte_file.hpp"
 #include "files/directory_lock.hpp"
-#include "files/file_failure.hpp"
 #include "race_names/race_names.hpp"
 #include "script/failure_line.hpp"
 #include "script/utf8.hpp"
@@ -120,7 +119,7 @@ bool is_listed_line(std::string_view text) {
 /// leaves an empty RACE.NM behind.
 race_names::NameTable stored_names(const files::GameDirectory& directory) {
     const auto path = files::locate_file(directory, race_names::file_name);
-    if (!files::is_ordinary_file(path)) throw files::file_failure(ENOENT, "read", path);
+    files::require_regular_file(path, "read");
     race_names::NameTable table;
     race_names::load_race_names(table, directory);
     return table;
@@ -165,7 +164,7 @@ int change_names(const Script& script, const files::GameDirectory& directory, st
     const auto path = files::locate_file(directory, race_names::file_name);
     const files::DirectoryLock lock(files::folder_of(path));
     race_names::NameTable table;
-    if (files::is_ordinary_file(path)) race_names::load_race_names(table, directory);
+    if (files::regular_file_exists(path, "read")) race_names::load_race_names(table, directory);
     for (const FieldChange& c : changes) table.set_field(c.race, c.form, c.bytes);
     race_names::save_race_names(table, directory);
     return 0;

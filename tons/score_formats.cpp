@@ -1,11 +1,10 @@
 #include "tons/score_formats.hpp"
 
-#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "console/cp437.hpp"
-#include "files/file_failure.hpp"
+#include "files/byte_file.hpp"
 #include "race_names/race_names.hpp"
 #include "script/failure_line.hpp"
 
@@ -71,7 +70,7 @@ std::string score_json(const AdjectiveTexts& adjectives, const Tonnage& tonnage)
 int run_tons_data(const files::GameDirectory& directory, Format format, std::ostream& out, std::ostream& err) {
     try {
         const auto tonnage_path = files::locate_file(directory, tonnage_file);
-        if (!files::is_ordinary_file(tonnage_path)) throw files::file_failure(ENOENT, "read", tonnage_path);
+        files::require_regular_file(tonnage_path, "read");
         // TONS.LOG exactly as the table run writes it (RACE.NM made empty
         // when missing), then the rows from the same counts.
         const Tonnage tonnage = read_tonnage(tonnage_path);

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <sstream>
 
 #include "console/cp437.hpp"
+#include "tests/support/screen_sequences.hpp"
 #include "tests/support/terminal_stream.hpp"
 #include "tests/support/terminal_type.hpp"
 
@@ -89,47 +89,6 @@ TerminalCell shown_cell(const test::VtCell& v) {
     return c;
 }
 
-/// Screens one after the other: every byte in every colour, then random
-/// changes of a few hundred cells with a bar across a row, then a cleared
-/// screen, the cursor somewhere else each time.
-std::vector<Screen> screens_to_show() {
-    std::vector<Screen> screens;
-    Screen s;
-    for (int i = 0; i < console::screen_rows * console::screen_columns; ++i) {
-        s.move_cursor(i / console::screen_columns + 1, i % console::screen_columns + 1);
-        s.set_colours({static_cast<std::uint8_t>(i % 16), static_cast<std::uint8_t>((i / 16) % 8), i % 7 == 3});
-        s.put(static_cast<unsigned char>(i % 256));
-    }
-    s.move_cursor(12, 40);
-    screens.push_back(s);
-    std::mt19937 random(77);
-    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    for (int phase = 0; phase < 12; ++phase) {
-        const int changes = phase % 3 == 0 ? 300 : 3;
-        for (int k = 0; k < changes; ++k) {
-            s.move_cursor(pick(25) + 1, pick(80) + 1);
-            s.set_colours({static_cast<std::uint8_t>(pick(16)), static_cast<std::uint8_t>(pick(8)), pick(5) == 0});
-            s.put(static_cast<unsigned char>(pick(4) == 0 ? ' ' : pick(256)));
-        }
-        // A bar across a row in one colour, blanks at its end, as the programs draw them.
-        s.move_cursor(pick(25) + 1, 1);
-        s.set_colours({14, static_cast<std::uint8_t>(pick(8)), false});
-        for (int c = 0; c < console::screen_columns; ++c)
-            s.put(c < 30 ? static_cast<unsigned char>('a' + c % 26) : ' ');
-        s.move_cursor(pick(25) + 1, pick(81) + 1);
-        screens.push_back(s);
-        if (phase == 6) {
-            s.set_colours({7, 1, false});
-            s.clear();
-            screens.push_back(s);
-        }
-    }
-    s.set_colours({7, 0, false});
-    s.clear();
-    screens.push_back(s);
-    return screens;
-}
-
 class FrameWriterOn : public testing::TestWithParam<Description> {};
 
 TEST_P(FrameWriterOn, ShowsEveryFrameCellForCellWithTheCursorInPlace) {
@@ -147,7 +106,7 @@ TEST_P(FrameWriterOn, ShowsEveryFrameCellForCellWithTheCursorInPlace) {
     // Something on the terminal before the program draws.
     vt.feed("\x1b[44mleft over\x1b[5;5Hfrom the shell\x1b[m");
 
-    const std::vector<Screen> screens = screens_to_show();
+    const std::vector<Screen> screens = test::screens_to_show(12, 77);
     for (std::size_t i = 0; i < screens.size(); ++i) {
         const Screen& screen = screens[i];
         const TerminalFrame frame = console::terminal_frame(screen, d.palette);

@@ -15,6 +15,7 @@ const std::string help_bar = " <D>efaults  <Arrow keys> <Enter> <Page Up> <Page 
 TEST(StartUp, AZeroRecordOnPageOneWithTheFrameInItsColours) {
     KelvardRun k;
     EXPECT_FALSE(k.run(""));
+    // clang-format off
     const std::vector<std::string> expected = {
         header_row,
         "",
@@ -26,22 +27,10 @@ TEST(StartUp, AZeroRecordOnPageOneWithTheFrameInItsColours) {
         " Alchemy Ships                     NO",
         " Delete old messages               NO",
         " Disable all passwords             NO",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
-        "",
+        "", "", "", "", "", "", "", "", "", "", "", "", "", "",  // rows 11 to 24
         help_bar,
     };
+    // clang-format on
     EXPECT_EQ(k.rows(), expected);
     std::vector<std::string> colours(25, "1/1*80");
     colours[0] = "1/1*19 14/1*34 1/1*27";

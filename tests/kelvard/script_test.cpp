@@ -20,7 +20,6 @@ namespace {
 using kelvard::HostConfig;
 using kelvard::Script;
 using kelvard::word;
-using Source = script::Change::Source;
 namespace fs = std::filesystem;
 
 using test::Outcome;
@@ -186,12 +185,7 @@ TEST(KelvardScript, StoredValuesOutsideTheLimitsAreListedAsStoredAndKept) {
 }
 
 TEST(KelvardScript, RefusedCommandsWriteNothing) {
-    struct Case {
-        std::vector<std::string> assignments;
-        std::string file;  ///< an --apply file's text, when set
-        std::string faults;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<test::Refusal> refusals = {
         {{"mine_hit_odds=500"}, "", "kelvard: mine_hit_odds: 500 is outside 1..100\n"},
         {{"mine_hit_odds=0"}, "", "kelvard: mine_hit_odds: 0 is outside 1..100\n"},
         {{"mine_hit_odds=-1"}, "", "kelvard: mine_hit_odds: -1 is outside 1..100\n"},
@@ -225,26 +219,8 @@ TEST(KelvardScript, RefusedCommandsWriteNothing) {
          "kelvard: house.cfg:6: bogus: not NAME=VALUE\n"
          "kelvard: house.cfg:7: mine_fields: sometimes is not yes or no\n"},
     };
-    for (const bool with_record : {true, false}) {
-        for (const Case& c : cases) {
-            test::TempDir dir;
-            if (with_record) write_game(dir, house_rules());
-            Script script = setting({});
-            for (const auto& a : c.assignments) script.changes.push_back({Source::set, a});
-            test::TempDir elsewhere;
-            if (!c.file.empty()) {
-                test::write_file(elsewhere / "house.cfg", c.file);
-                script.changes.push_back({Source::apply, "house.cfg"});
-            }
-            const auto before = test::folder_contents(dir.path());
-            test::CurrentDirectory cd(elsewhere.path());
-            const Outcome o = run(script, dir);
-            EXPECT_EQ(o.status, 2) << c.faults;
-            EXPECT_EQ(o.err, c.faults);
-            EXPECT_EQ(o.out, "");
-            EXPECT_EQ(test::folder_contents(dir.path()), before) << c.faults;
-        }
-    }
+    test::expect_refused(kelvard::run_script, refusals, "house.cfg",
+                         [](const test::TempDir& dir) { write_game(dir, house_rules()); });
 }
 
 TEST(KelvardScript, FaultsOnStandardInputNameIt) {

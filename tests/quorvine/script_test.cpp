@@ -18,7 +18,6 @@ namespace {
 using quorvine::Script;
 using race_names::NameForm;
 using race_names::NameTable;
-using Source = script::Change::Source;
 
 using test::Outcome;
 
@@ -97,12 +96,7 @@ TEST(QuorvineScript, SetNamesAsTheScreenStoresThem) {
 }
 
 TEST(QuorvineScript, RefusedChangesWriteNothing) {
-    struct Case {
-        std::vector<std::string> assignments;
-        std::string file;  ///< an --apply file's text, when set
-        std::string faults;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<test::Refusal> refusals = {
         {{"12.long=Twelfth"}, "", "quorvine: 12.long: no such race (1-11)\n"},
         {{"0.long=None"}, "", "quorvine: 0.long: no such race (1-11)\n"},
         {{"b.long=Eleventh"}, "", "quorvine: b.long: no such race (1-11)\n"},
@@ -133,26 +127,9 @@ TEST(QuorvineScript, RefusedChangesWriteNothing) {
          "quorvine: names.txt:5: 4.adjective: Kethranianese is longer than 12 characters\n"
          "quorvine: names.txt:6: 13: no such race (1-11)\n"},
     };
-    for (const bool with_names : {true, false}) {
-        for (const Case& c : cases) {
-            test::TempDir dir;
-            if (with_names) test::write_file(dir / "RACE.NM", test::bytes_of(test::sample_names()));
-            Script script = setting({});
-            for (const auto& a : c.assignments) script.changes.push_back({Source::set, a});
-            test::TempDir elsewhere;
-            if (!c.file.empty()) {
-                test::write_file(elsewhere / "names.txt", c.file);
-                script.changes.push_back({Source::apply, "names.txt"});
-            }
-            const auto before = test::folder_contents(dir.path());
-            test::CurrentDirectory cd(elsewhere.path());
-            const Outcome o = run(script, dir);
-            EXPECT_EQ(o.status, 2) << c.faults;
-            EXPECT_EQ(o.err, c.faults);
-            EXPECT_EQ(o.out, "");
-            EXPECT_EQ(test::folder_contents(dir.path()), before) << c.faults;
-        }
-    }
+    test::expect_refused(quorvine::run_script, refusals, "names.txt", [](const test::TempDir& dir) {
+        test::write_file(dir / "RACE.NM", test::bytes_of(test::sample_names()));
+    });
 }
 
 TEST(QuorvineScript, CodePage437BothWays) {

@@ -3,6 +3,7 @@
 // from a file or a pipe, exit statuses as the shell sees them.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -107,6 +108,10 @@ TEST(ScriptingPrograms, UsageFaultsAndRefusalsWriteNothing) {
     test::TempDir dir;
     copy_sample(dir / "game");
     const auto before = test::folder_contents(dir / "game");
+    // A game whose files are FIFOs: refused without waiting on one.
+    std::filesystem::create_directory(dir / "fifo");
+    for (const char* file : {"KELVARD.HST", "RACE.NM", "TONS.HST"})
+        ASSERT_EQ(mkfifo((dir / "fifo" / file).c_str(), 0600), 0) << file;
     struct Case {
         std::string command;
         int status;
@@ -130,6 +135,11 @@ TEST(ScriptingPrograms, UsageFaultsAndRefusalsWriteNothing) {
          "tons: invalid format 'xml' (text, csv or json)\nTry 'tons --help' for more information.\n"},
         {kelvard + " --list game/missing", 1, "kelvard: game/missing/KELVARD.HST: Path not found\n"},
         {kelvard + " --apply nothere.cfg game", 1, "kelvard: nothere.cfg: Path not found\n"},
+        {"timeout 10 " + kelvard + " --get mine_hit_odds fifo", 1, "kelvard: fifo/KELVARD.HST: Not a regular file\n"},
+        {"timeout 10 " + kelvard + " --set mine_hit_odds=3 fifo", 1, "kelvard: fifo/KELVARD.HST: Not a regular file\n"},
+        {"timeout 10 " + quorvine + " --list fifo", 1, "quorvine: fifo/RACE.NM: Not a regular file\n"},
+        {"timeout 10 " + quorvine + " --set 1.long=Abc fifo", 1, "quorvine: fifo/RACE.NM: Not a regular file\n"},
+        {"timeout 10 " + tons + " --format=csv fifo", 1, "tons: fifo/TONS.HST: Not a regular file\n"},
     };
     for (const Case& c : cases) {
         const Ran r = run(c.command, dir.path());

@@ -2,11 +2,15 @@
 // Running a program's scripting options in a test: the command as a Script
 // of that program, its streams captured.
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <initializer_list>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "files/game_directory.hpp"
 #include "script/script_lines.hpp"
@@ -47,6 +51,44 @@ Script applying(const std::string& file) {
     Script s;
     s.changes.push_back({script::Change::Source::apply, file});
     return s;
+}
+
+/// A refused command: its --set values, the text of an --apply file
+/// (none when empty) and the fault lines it must print.
+struct Refusal {
+    std::vector<std::string> assignments;
+    std::string file;
+    std::string faults;
+};
+
+/// Runs each refused command twice, on a game directory that
+/// `write_game` fills and on an empty one, with the --apply file named
+/// `file_name` in the current directory: status 2, the fault lines on
+/// standard error, nothing on standard output, nothing written.
+template <typename Script>
+void expect_refused(int (*run)(const Script&, const files::GameDirectory&, std::istream&, std::ostream&, std::ostream&),
+                    const std::vector<Refusal>& refusals, const std::string& file_name,
+                    const std::function<void(const TempDir&)>& write_game) {
+    for (const bool with_game : {true, false}) {
+        for (const Refusal& r : refusals) {
+            TempDir dir;
+            if (with_game) write_game(dir);
+            Script script = setting<Script>({});
+            for (const auto& a : r.assignments) script.changes.push_back({script::Change::Source::set, a});
+            TempDir elsewhere;
+            if (!r.file.empty()) {
+                write_file(elsewhere / file_name, r.file);
+                script.changes.push_back({script::Change::Source::apply, file_name});
+            }
+            const auto before = folder_contents(dir.path());
+            CurrentDirectory cd(elsewhere.path());
+            const Outcome o = run_script(run, script, dir);
+            EXPECT_EQ(o.status, 2) << r.faults;
+            EXPECT_EQ(o.err, r.faults);
+            EXPECT_EQ(o.out, "");
+            EXPECT_EQ(folder_contents(dir.path()), before) << r.faults;
+        }
+    }
 }
 
 }  // namespace test

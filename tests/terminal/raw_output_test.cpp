@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <random>
 #include <sstream>
 #include <tuple>
 
@@ -21,6 +20,7 @@
 #include "console/plain_backend.hpp"
 #include "console/terminal_backend.hpp"
 #include "race_names/race_names.hpp"
+#include "tests/support/screen_sequences.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/terminal_type.hpp"
 #include "tests/support/tmux.hpp"
@@ -165,45 +165,11 @@ struct SampleGame {
 
 // ---------------------------------------------------------------- the backend
 
-/// Screens shown one after the other: every byte value and every colour
-/// pair, blinking or not; then random changes to a few hundred cells each
-/// (the backend draws only what changed); then a cleared screen.
-std::vector<Screen> screens_to_show() {
-    std::vector<Screen> screens;
-    Screen s;
-    for (int i = 0; i < console::screen_rows * console::screen_columns; ++i) {
-        s.move_cursor(i / console::screen_columns + 1, i % console::screen_columns + 1);
-        s.set_colours({static_cast<std::uint8_t>(i % 16), static_cast<std::uint8_t>((i / 16) % 8), i % 7 == 3});
-        s.put(static_cast<unsigned char>(i % 256));
-    }
-    s.move_cursor(12, 40);
-    screens.push_back(s);
-    std::mt19937 random(20240611);
-    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    for (int phase = 0; phase < 3; ++phase) {
-        for (int k = 0; k < 300; ++k) {
-            s.move_cursor(pick(25) + 1, pick(80) + 1);
-            s.set_colours({static_cast<std::uint8_t>(pick(16)), static_cast<std::uint8_t>(pick(8)), pick(5) == 0});
-            s.put(static_cast<unsigned char>(pick(256)));
-        }
-        // A whole row in one colour, as the programs' bars are.
-        s.move_cursor(pick(25) + 1, 1);
-        s.set_colours({14, static_cast<std::uint8_t>(pick(8)), false});
-        for (int c = 0; c < console::screen_columns; ++c) s.put(static_cast<unsigned char>(pick(256)));
-        s.move_cursor(pick(25) + 1, pick(80) + 1);
-        screens.push_back(s);
-    }
-    s.set_colours({7, 0, false});
-    s.clear();
-    screens.push_back(s);
-    return screens;
-}
-
 class BackendOnTerminal : public testing::TestWithParam<TerminalKind> {};
 
 TEST_P(BackendOnTerminal, ShowsEveryCellAsItsGlyphInItsColoursAndNothingElse) {
     const TerminalKind kind = GetParam();
-    const std::vector<Screen> screens = screens_to_show();
+    const std::vector<Screen> screens = test::screens_to_show(7, 20240611);
     PtySession pty(
         [&] {
             console::TerminalBackend terminal;
