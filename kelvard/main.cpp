@@ -5,6 +5,7 @@
 #include "kelvard/editor.hpp"
 #include "kelvard/key_tables.hpp"
 #include "kelvard/script.hpp"
+#include "script/utf8.hpp"
 
 namespace {
 
@@ -18,7 +19,8 @@ constexpr cli::Option options[] = {
     {"apply", Argument::required, "FILE", "change the settings in FILE ('-': standard input)"},
     {"defaults", Argument::none, {}, "write the built-in defaults, as D then S do"},
     {"report", Argument::none, {}, "write CONFIG.TXT again from KELVARD.HST"},
-    {"json", Argument::none, {}, "with --list, --get or --diff: print JSON"},
+    {"format", Argument::required, "FORMAT", "with --list, --get or --diff: text, json or html"},
+    {"json", Argument::none, {}, "short for --format=json"},
 };
 
 // The keys come from the tables the key loops use.
@@ -31,6 +33,10 @@ const std::string details = kelvard::key_help() +
                             "prints them; blank lines and lines starting with # are skipped. A value\n"
                             "outside the limits of its line is refused, and then nothing is written.\n"
                             "With --set or --apply, --defaults starts from the built-in defaults.\n"
+                            "--format=json prints one JSON array (--json for short); --format=html, with\n"
+                            "--list or --diff, one self-contained web page of the rules for the players:\n"
+                            "the settings page by page with their values and defaults, those that differ\n"
+                            "from the defaults marked and listed first. Reading writes no file.\n"
                             "\n"
                             "Files in GAME-DIRECTORY: KELVARD.HST (read, and written on S), CONFIG.TXT\n"
                             "(written on S), RACE.NM (race names, read; created empty when missing).\n"
@@ -58,9 +64,16 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
         .diff = command_line.has("diff"),
         .defaults = command_line.has("defaults"),
         .report = command_line.has("report"),
-        .json = command_line.has("json"),
     };
     for (const cli::Given& given : command_line.options) {
+        if (given.name == "json") script.format = kelvard::Format::json;
+        if (given.name == "format") {
+            const auto format = kelvard::format_named(given.value);
+            if (!format)
+                return cli::usage_fault(
+                    program, "invalid format '" + script::printable(given.value) + "' (text, json or html)", std::cerr);
+            script.format = *format;
+        }
         if (given.name == "set") script.changes.push_back({script::Change::Source::set, given.value});
         if (given.name == "apply") script.changes.push_back({script::Change::Source::apply, given.value});
     }

@@ -1,5 +1,5 @@
-// The scripting options of kelvard: --list, --get, --diff and --json read
-// the record on disk and never write; --set, --apply and --defaults check
+// The scripting options of kelvard: --list, --get and --diff read the
+// record on disk and never write (as lines, JSON or the rules page); --set, --apply and --defaults check
 // every assignment first and then save as S does; --report writes
 // CONFIG.TXT alone.
 
@@ -14,6 +14,7 @@
 #include "files/byte_file.hpp"
 #include "files/directory_lock.hpp"
 #include "kelvard/report.hpp"
+#include "kelvard/rules_page.hpp"
 #include "kelvard/settings.hpp"
 #include "script/failure_line.hpp"
 
@@ -126,8 +127,12 @@ int read_settings(const Script& script, const files::GameDirectory& directory, s
             if (script.list || config.get(s.word) != s.default_value) chosen.push_back(&s);
         }
     }
-    if (script.json) {
+    if (script.format == Format::json) {
         write_json(chosen, config, directory, out);
+    } else if (script.format == Format::html) {
+        // Race names as RACE.NM holds them; a game without one is not given one.
+        out << rules_page(config, race_names::read_race_names(directory), directory,
+                          script.diff ? RulesShown::house_rules : RulesShown::every_setting);
     } else {
         for (const Setting* s : chosen) {
             if (script.get.empty()) out << s->name << '=';
@@ -175,6 +180,13 @@ int change_settings(const Script& script, const files::GameDirectory& directory,
 
 }  // namespace
 
+std::optional<Format> format_named(std::string_view name) {
+    if (name == "text") return Format::text;
+    if (name == "json") return Format::json;
+    if (name == "html") return Format::html;
+    return std::nullopt;
+}
+
 std::optional<std::string> script_usage_fault(const Script& script) {
     std::vector<std::string_view> actions;
     if (script.list) actions.push_back("--list");
@@ -186,8 +198,10 @@ std::optional<std::string> script_usage_fault(const Script& script) {
         actions.push_back("--defaults");
     if (script.report) actions.push_back("--report");
     if (actions.size() > 1) return std::string(actions[0]) + " cannot be combined with " + std::string(actions[1]);
-    if (script.json && !script.list && script.get.empty() && !script.diff)
+    if (script.format == Format::json && !script.list && script.get.empty() && !script.diff)
         return std::string("--json goes with --list, --get or --diff");
+    if (script.format == Format::html && !script.list && !script.diff)
+        return std::string("--format=html goes with --list or --diff");
     return std::nullopt;
 }
 

@@ -7,12 +7,20 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/game_directory.hpp"
 #include "script/script_lines.hpp"
 
 namespace kelvard {
+
+/// How --list, --get and --diff print: NAME=VALUE lines, one JSON
+/// document, or the rules page (--list and --diff only).
+enum class Format { text, json, html };
+
+/// The format a --format value names ("text", "json", "html"); nothing for any other.
+std::optional<Format> format_named(std::string_view name);
 
 /// What a command asks of kelvard, from its options.
 struct Script {
@@ -22,7 +30,7 @@ struct Script {
     bool defaults = false;                     ///< start from the built-in defaults, as D does
     std::vector<script::Change> changes = {};  ///< --set and --apply, in the order given
     bool report = false;                       ///< CONFIG.TXT again from KELVARD.HST
-    bool json = false;                         ///< one JSON document instead of lines
+    Format format = Format::text;              ///< --format, or --json
 };
 
 /// Why the options cannot go together (for the usage fault); nothing when they can.

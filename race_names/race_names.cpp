@@ -64,6 +64,16 @@ void load_race_names(NameTable& table, const files::GameDirectory& directory) {
     std::copy(bytes.begin(), bytes.end(), table.bytes().begin());
 }
 
+NameTable read_race_names(const files::GameDirectory& directory) {
+    NameTable table;
+    const auto path = files::locate_file(directory, file_name);
+    if (files::regular_file_exists(path, "read")) {
+        const files::Bytes bytes = files::read_bytes(path, 1, file_size);
+        std::copy(bytes.begin(), bytes.end(), table.bytes().begin());
+    }
+    return table;
+}
+
 void save_race_names(const NameTable& table, const files::GameDirectory& directory) {
     const auto path = files::locate_file(directory, file_name);
     const files::DirectoryLock lock(files::folder_of(path));

@@ -60,6 +60,11 @@ private:
 /// empty), creating an empty file when it is missing.
 void load_race_names(NameTable& table, const files::GameDirectory& directory = {});
 
+/// The table as RACE.NM of the directory holds it, for a reader that
+/// writes nothing: a missing file is not created and reads as zero bytes,
+/// as a short file's missing end does.
+NameTable read_race_names(const files::GameDirectory& directory);
+
 /// Writes the 33 fields; a longer file keeps its tail, a shorter one grows
 /// to 682 bytes. Never leaves a half-written file; holds the lock of the
 /// game directory while it writes, so two saves take turns.

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr cli::Option options[] = {
-    {"format", cli::Argument::required, "FORMAT", "text (the table, as in TONS.LOG), csv or json"},
+    {"format", cli::Argument::required, "FORMAT", "text (the table; writes TONS.LOG), csv, json or html"},
 };
 
 constexpr cli::Program program{
@@ -19,16 +19,20 @@ constexpr cli::Program program{
     .operands = "[GAME-DIRECTORY]",
     .summary =
         "Write the score board of a Vostrel game: the tons sunk by each race, in\n"
-        "total and this turn, as a table in TONS.LOG and on standard output.\n"
+        "total and this turn, as a table in TONS.LOG and on standard output, or\n"
+        "print it as CSV, JSON or a web page.\n"
         "GAME-DIRECTORY is the current directory when none is given; blanks in it\n"
         "are dropped, and file names in it are matched without regard to case.\n",
     .options = options,
     .details =
         "Files in GAME-DIRECTORY: TONS.HST (read; written by the host), RACE.NM\n"
-        "(race adjectives, read; created empty when missing), TONS.LOG (written).\n"
-        "TONS.LOG always holds the table; --format=csv prints the header\n"
+        "(race adjectives, read), TONS.LOG (written by --format=text).\n"
+        "--format=text, the default, writes the table to TONS.LOG and shows it, and\n"
+        "creates RACE.NM empty when it is missing. The other formats only read, and\n"
+        "create or write no file: --format=csv prints the header\n"
         "race,adjective,total,this_turn and a row per race, --format=json an array\n"
-        "of the same, and nothing else on standard output.\n"
+        "of the same, --format=html one self-contained HTML page (the table and a\n"
+        "bar chart of the totals); nothing else reaches standard output.\n"
         "\n"
         "Exit status: 0 when the table was written, 1 when TONS.HST is missing or\n"
         "a file could not be read or written (TONS.LOG is never left half-written)\n"
@@ -46,8 +50,8 @@ int main(int argc, char** argv) {
     for (const std::string& name : command_line.values("format")) {
         const auto named = tons::format_named(name);
         if (!named)
-            return cli::usage_fault(program, "invalid format '" + script::printable(name) + "' (text, csv or json)",
-                                    std::cerr);
+            return cli::usage_fault(
+                program, "invalid format '" + script::printable(name) + "' (text, csv, json or html)", std::cerr);
         format = *named;
     }
     if (format != tons::Format::text) return tons::run_tons_data(directory, format, std::cout, std::cerr);

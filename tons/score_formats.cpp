@@ -7,6 +7,7 @@
 #include "files/byte_file.hpp"
 #include "race_names/race_names.hpp"
 #include "script/failure_line.hpp"
+#include "tons/score_page.hpp"
 
 namespace tons {
 
@@ -29,12 +30,12 @@ std::optional<Format> format_named(std::string_view name) {
     if (name == "text") return Format::text;
     if (name == "csv") return Format::csv;
     if (name == "json") return Format::json;
+    if (name == "html") return Format::html;
     return std::nullopt;
 }
 
 AdjectiveTexts read_adjective_texts(const files::GameDirectory& directory) {
-    race_names::NameTable names;
-    race_names::load_race_names(names, directory);
+    const race_names::NameTable names = race_names::read_race_names(directory);
     AdjectiveTexts texts;
     for (int race = 1; race <= race_count; ++race) {
         std::string text = console::cp437_text(names.field(race, race_names::NameForm::adjective));
@@ -71,12 +72,16 @@ int run_tons_data(const files::GameDirectory& directory, Format format, std::ost
     try {
         const auto tonnage_path = files::locate_file(directory, tonnage_file);
         files::require_regular_file(tonnage_path, "read");
-        // TONS.LOG exactly as the table run writes it (RACE.NM made empty
-        // when missing), then the rows from the same counts.
+        // Reading writes nothing: no TONS.LOG, and no RACE.NM where there
+        // is none, so a folder that may not be written can be read.
         const Tonnage tonnage = read_tonnage(tonnage_path);
-        write_score_log(directory, score_table(read_adjectives(directory), tonnage));
         const AdjectiveTexts adjectives = read_adjective_texts(directory);
-        out << (format == Format::json ? score_json(adjectives, tonnage) : score_csv(adjectives, tonnage));
+        switch (format) {
+            case Format::csv: out << score_csv(adjectives, tonnage); break;
+            case Format::json: out << score_json(adjectives, tonnage); break;
+            case Format::html: out << score_page(adjectives, tonnage); break;
+            case Format::text: break;  // the table run's own, with TONS.LOG
+        }
         return script::output_status(program_name, out, err);
     } catch (const base::Failure& failure) {
         return script::tell_failure(program_name, failure, err);

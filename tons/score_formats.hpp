@@ -1,7 +1,7 @@
 #pragma once
-// The score board for programs rather than people: the same rows as CSV or
-// JSON on standard output. TONS.LOG is written exactly as the table run
-// writes it; only what standard output shows changes.
+// The score board read without writing anything: the same rows as CSV or
+// JSON for programs, or as a page for the players. Only the table run
+// (text) writes TONS.LOG.
 
 #include <array>
 #include <iosfwd>
@@ -14,9 +14,9 @@
 
 namespace tons {
 
-enum class Format { text, csv, json };
+enum class Format { text, csv, json, html };
 
-/// The format a --format value names ("text", "csv", "json"); nothing for any other.
+/// The format a --format value names ("text", "csv", "json", "html"); nothing for any other.
 std::optional<Format> format_named(std::string_view name);
 
 /// Each race's adjective as the rows give it: the stored field without the
@@ -25,7 +25,8 @@ std::optional<Format> format_named(std::string_view name);
 /// the table shows blanks). Race 1 first.
 using AdjectiveTexts = std::array<std::string, race_count>;
 
-/// The adjectives of RACE.NM of the game directory as the rows give them.
+/// The adjectives of RACE.NM of the game directory as the rows give them;
+/// all empty when there is no RACE.NM (none is made).
 AdjectiveTexts read_adjective_texts(const files::GameDirectory& directory);
 
 /// The header "race,adjective,total,this_turn" and a row per race, each line
@@ -35,9 +36,10 @@ std::string score_csv(const AdjectiveTexts& adjectives, const Tonnage& tonnage);
 /// An array of one object per race: race, adjective, total, this_turn.
 std::string score_json(const AdjectiveTexts& adjectives, const Tonnage& tonnage);
 
-/// Writes TONS.LOG and then the rows in `format` (csv or json) on `out`,
-/// nothing else. A missing TONS.HST or a failed file is one line on `err`,
-/// with nothing on `out` and TONS.LOG as it was. Returns the exit status.
+/// Reads TONS.HST and RACE.NM and prints the rows in `format` (csv, json
+/// or html) on `out`, nothing else; creates and writes no file. A missing
+/// TONS.HST or a failed read is one line on `err`, with nothing on `out`.
+/// Returns the exit status.
 int run_tons_data(const files::GameDirectory& directory, Format format, std::ostream& out, std::ostream& err);
 
 }  // namespace tons

@@ -285,7 +285,7 @@ TEST(KelvardScript, JsonHoldsEverySettingWithItsLineAndLimits) {
     test::TempDir dir;
     write_game(dir, house_rules());
     Script s = listing();
-    s.json = true;
+    s.format = kelvard::Format::json;
     const Outcome o = run(s, dir);
     ASSERT_EQ(o.status, 0) << o.err;
     const auto document = nlohmann::json::parse(o.out);
@@ -322,13 +322,13 @@ TEST(KelvardScript, JsonOfGetAndDiff) {
     write_game(dir, house_rules());
     Script get;
     get.get = {"tax_rate.3", "mine_hit_odds"};
-    get.json = true;
+    get.format = kelvard::Format::json;
     const auto got = nlohmann::json::parse(run(get, dir).out);
     ASSERT_EQ(got.size(), 2U);
     EXPECT_EQ(got[0].at("name"), "tax_rate.3");
     EXPECT_EQ(got[1].at("value"), 7);
 
-    Script diff{.diff = true, .json = true};
+    Script diff{.diff = true, .format = kelvard::Format::json};
     const auto differing = nlohmann::json::parse(run(diff, dir).out);
     EXPECT_EQ(differing.size(), 7U);
     for (const auto& entry : differing) EXPECT_NE(entry.at("value"), entry.at("default")) << entry.at("name");
@@ -339,7 +339,7 @@ TEST(KelvardScript, JsonOfAGameWithoutRaceNamesMakesNoRaceFile) {
     const HostConfig c = test::default_config();
     test::write_file(dir / "KELVARD.HST", test::Bytes(c.bytes.begin(), c.bytes.end()));
     Script s = listing();
-    s.json = true;
+    s.format = kelvard::Format::json;
     const auto document = nlohmann::json::parse(run(s, dir).out);
     EXPECT_EQ(document[7].at("label"), "ground combat ratio");
     EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{"KELVARD.HST"});
@@ -361,13 +361,16 @@ TEST(KelvardScript, OptionsThatCannotGoTogether) {
         {set_and_list, "--list cannot be combined with --set"},
         {apply_and_get, "--get cannot be combined with --apply"},
         {defaults_and_report, "--defaults cannot be combined with --report"},
-        {Script{.json = true}, "--json goes with --list, --get or --diff"},
-        {Script{.defaults = true, .json = true}, "--json goes with --list, --get or --diff"},
+        {Script{.format = kelvard::Format::json}, "--json goes with --list, --get or --diff"},
+        {Script{.defaults = true, .format = kelvard::Format::json}, "--json goes with --list, --get or --diff"},
+        {Script{.get = {"mine_hit_odds"}, .format = kelvard::Format::html}, "--format=html goes with --list or --diff"},
+        {Script{.report = true, .format = kelvard::Format::html}, "--format=html goes with --list or --diff"},
     };
     for (const Case& c : cases) EXPECT_EQ(kelvard::script_usage_fault(c.script), c.reason);
     Script defaults_and_set = set;
     defaults_and_set.defaults = true;
-    for (const Script& fine : {set, defaults_and_set, Script{.get = {"a", "b"}, .json = true}, listing()})
+    for (const Script& fine : {set, defaults_and_set, Script{.get = {"a", "b"}, .format = kelvard::Format::json},
+                               Script{.diff = true, .format = kelvard::Format::html}, listing()})
         EXPECT_EQ(kelvard::script_usage_fault(fine), std::nullopt);
 }
 

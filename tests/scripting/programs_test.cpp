@@ -85,23 +85,33 @@ TEST(ScriptingPrograms, QuorvineTakesUtf8WhateverTheLocale) {
     EXPECT_NE(run(tons + " --format=csv game", dir.path()).out.find("\n3,Tholiän,"), std::string::npos);
 }
 
-TEST(ScriptingPrograms, TonsPrintsDataAndWritesTheSameLog) {
+TEST(ScriptingPrograms, ReadingPrintsAndWritesNothing) {
     test::TempDir dir;
     copy_sample(dir / "game");
-    ASSERT_EQ(run(tons + " game", dir.path()).status, 0);
-    const std::string log = test::read_text(dir / "game" / "TONS.LOG");
+    const auto before = test::folder_contents(dir / "game");
 
     const Ran json = run(tons + " game --format=json", dir.path());
     EXPECT_EQ(json.status, 0) << json.err;
     const auto rows = nlohmann::json::parse(json.out);
     ASSERT_EQ(rows.size(), 11U);
     EXPECT_EQ(rows[0].at("race"), 1);
-    EXPECT_EQ(test::read_text(dir / "game" / "TONS.LOG"), log);
 
     const Ran csv = run(tons + " --format csv game", dir.path());
     EXPECT_EQ(csv.out.rfind("race,adjective,total,this_turn\n1,", 0), 0U) << csv.out;
     EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 12);
-    EXPECT_EQ(test::read_text(dir / "game" / "TONS.LOG"), log);
+
+    for (const std::string& command : {tons + " --format=html game", kelvard + " --list --format=html game",
+                                       kelvard + " --diff --format html game"}) {
+        const Ran page = run(command, dir.path());
+        EXPECT_EQ(page.status, 0) << command << ": " << page.err;
+        EXPECT_EQ(page.out.rfind("<!DOCTYPE html>\n", 0), 0U) << command;
+        EXPECT_NE(page.out.find("</html>\n"), std::string::npos) << command;
+    }
+    EXPECT_EQ(test::folder_contents(dir / "game"), before) << "no TONS.LOG, nothing changed";
+
+    // The table itself writes TONS.LOG.
+    ASSERT_EQ(run(tons + " game", dir.path()).status, 0);
+    EXPECT_TRUE(fs::exists(dir / "game" / "TONS.LOG"));
 }
 
 TEST(ScriptingPrograms, UsageFaultsAndRefusalsWriteNothing) {
@@ -122,6 +132,10 @@ TEST(ScriptingPrograms, UsageFaultsAndRefusalsWriteNothing) {
          "kelvard: --list cannot be combined with --diff\nTry 'kelvard --help' for more information.\n"},
         {kelvard + " --json game", 2,
          "kelvard: --json goes with --list, --get or --diff\nTry 'kelvard --help' for more information.\n"},
+        {kelvard + " --get mine_hit_odds --format=html game", 2,
+         "kelvard: --format=html goes with --list or --diff\nTry 'kelvard --help' for more information.\n"},
+        {kelvard + " --list --format=pdf game", 2,
+         "kelvard: invalid format 'pdf' (text, json or html)\nTry 'kelvard --help' for more information.\n"},
         {kelvard + " game --get", 2,
          "kelvard: option '--get' requires an argument\nTry 'kelvard --help' for more information.\n"},
         {kelvard + " --d game", 2, "kelvard: option '--d' is ambiguous\nTry 'kelvard --help' for more information.\n"},
@@ -132,7 +146,7 @@ TEST(ScriptingPrograms, UsageFaultsAndRefusalsWriteNothing) {
         {quorvine + " --json game", 2,
          "quorvine: --json goes with --list\nTry 'quorvine --help' for more information.\n"},
         {tons + " --format=xml game", 2,
-         "tons: invalid format 'xml' (text, csv or json)\nTry 'tons --help' for more information.\n"},
+         "tons: invalid format 'xml' (text, csv, json or html)\nTry 'tons --help' for more information.\n"},
         {kelvard + " --list game/missing", 1, "kelvard: game/missing/KELVARD.HST: Path not found\n"},
         {kelvard + " --apply nothere.cfg game", 1, "kelvard: nothere.cfg: Path not found\n"},
         {"timeout 10 " + kelvard + " --get mine_hit_odds fifo", 1, "kelvard: fifo/KELVARD.HST: Not a regular file\n"},
@@ -154,7 +168,8 @@ TEST(ScriptingPrograms, HelpListsEveryOptionOnItsOwnLine) {
     test::TempDir dir;
     const std::pair<std::string, std::vector<std::string>> programs[] = {
         {kelvard,
-         {"--list", "--get=NAME", "--diff", "--set=NAME=VALUE", "--apply=FILE", "--defaults", "--report", "--json"}},
+         {"--list", "--get=NAME", "--diff", "--set=NAME=VALUE", "--apply=FILE", "--defaults", "--report",
+          "--format=FORMAT", "--json"}},
         {quorvine, {"--list", "--set=R.FIELD=TEXT", "--apply=FILE", "--json"}},
         {tons, {"--format=FORMAT"}},
     };

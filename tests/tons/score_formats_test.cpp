@@ -1,4 +1,5 @@
-// The score board as CSV and JSON on standard output; TONS.LOG as always.
+// The score board as CSV, JSON and HTML on standard output, read without
+// writing anything.
 
 #include "tons/score_formats.hpp"
 
@@ -26,10 +27,9 @@ Printed run_data(const test::TempDir& dir, tons::Format format) {
     return {status, out.str(), err.str()};
 }
 
-TEST(ScoreFormats, CsvRowsAndTheSameTonsLogAsTheTable) {
+TEST(ScoreFormats, CsvRows) {
     test::TempDir dir;
     make_game(dir.path(), tonnage_file(sample_totals, sample_this_turn));
-    test::write_file(dir / "TONS.LOG", std::string(2000, 'X'));
 
     const Printed csv = run_data(dir, tons::Format::csv);
     EXPECT_EQ(csv.status, 0) << csv.err;
@@ -48,7 +48,6 @@ TEST(ScoreFormats, CsvRowsAndTheSameTonsLogAsTheTable) {
               "10,Durmic,7,99999\n"
               "11,Northmarcher,1000000000,-7\n")
         << "whole numbers, where the table cuts them to nine columns";
-    EXPECT_EQ(test::read_file(dir / "TONS.LOG"), log_bytes(sample_table));
 }
 
 TEST(ScoreFormats, AdjectivesAreTrimmedUtf8AndQuotedWhereCsvNeedsIt) {
@@ -81,9 +80,6 @@ TEST(ScoreFormats, AdjectivesAreTrimmedUtf8AndQuotedWhereCsvNeedsIt) {
     EXPECT_EQ(json[0].at("adjective"), "Maal, Free");
     EXPECT_EQ(json[1].at("adjective"), "Kor\"ak");
     EXPECT_EQ(json[2].at("adjective"), "Thässid☼");
-    // TONS.LOG keeps the table's own rule for the same names.
-    const std::string log = test::read_text(dir / "TONS.LOG");
-    EXPECT_NE(log.find("\r\nTh ssid\x0F     : 0"), std::string::npos) << log;
 }
 
 TEST(ScoreFormats, JsonRowsParseBack) {
@@ -100,26 +96,51 @@ TEST(ScoreFormats, JsonRowsParseBack) {
                                            {"total", sample_totals[i]},
                                            {"this_turn", sample_this_turn[i]}}));
     }
-    EXPECT_EQ(test::read_file(dir / "TONS.LOG"), log_bytes(sample_table));
 }
 
-TEST(ScoreFormats, FailuresPrintNoRowsAndLeaveTonsLogAlone) {
+TEST(ScoreFormats, ReadingWritesNothingAndNeedsNoWrite) {
     test::TempDir dir;
-    test::write_file(dir / "TONS.LOG", "an older table\r\n");
-    const Printed missing = run_data(dir, tons::Format::json);
+    test::write_file(dir / "TONS.HST", tonnage_file(sample_totals, sample_this_turn));
+    for (const auto format : {tons::Format::csv, tons::Format::json, tons::Format::html}) {
+        const Printed printed = run_data(dir, format);
+        EXPECT_EQ(printed.status, 0) << printed.err;
+        EXPECT_EQ(test::folder_entries(dir.path()), Lines{"TONS.HST"}) << "no TONS.LOG, no RACE.NM made";
+    }
+    EXPECT_NE(run_data(dir, tons::Format::csv).out.find("\n3,,2147483647,-1\n"), std::string::npos)
+        << "races without a RACE.NM have no adjective";
+
+    // A game in a folder, and files, that its reader may not write.
+    test::write_file(dir / "RACE.NM", race_file());
+    const auto before = test::folder_contents(dir.path());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    test::as_ordinary_user(dir.path(), [&] {
+        for (const auto format : {tons::Format::csv, tons::Format::json, tons::Format::html}) {
+            const Printed printed = run_data(dir, format);
+            EXPECT_EQ(printed.status, 0) << printed.err;
+            EXPECT_NE(printed.out.find("Northmarcher"), std::string::npos);
+        }
+    });
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(test::folder_contents(dir.path()), before);
+}
+
+TEST(ScoreFormats, FailuresPrintNoRows) {
+    test::TempDir dir;
+    const Printed missing = run_data(dir, tons::Format::html);
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err, "tons: " + (dir / "TONS.HST").string() + ": Path not found\n");
-    EXPECT_EQ(test::folder_entries(dir.path()), Lines{"TONS.LOG"});
+    EXPECT_EQ(test::folder_entries(dir.path()), Lines{});
 
     make_game(dir.path(), tonnage_file(sample_totals, sample_this_turn));
-    std::filesystem::permissions(dir / "TONS.LOG", std::filesystem::perms::owner_read);
+    std::filesystem::permissions(dir / "RACE.NM", std::filesystem::perms::none);
     test::as_ordinary_user(dir.path(), [&] {
         const Printed refused = run_data(dir, tons::Format::csv);
         EXPECT_EQ(refused.status, 1);
         EXPECT_EQ(refused.out, "");
-        EXPECT_EQ(refused.err, "tons: " + (dir / "TONS.LOG").string() + ": Permission denied\n");
-        EXPECT_EQ(test::read_text(dir / "TONS.LOG"), "an older table\r\n");
+        EXPECT_EQ(refused.err, "tons: " + (dir / "RACE.NM").string() + ": Permission denied\n");
     });
 }
 
@@ -127,7 +148,9 @@ TEST(ScoreFormats, FormatNames) {
     EXPECT_EQ(tons::format_named("text"), tons::Format::text);
     EXPECT_EQ(tons::format_named("csv"), tons::Format::csv);
     EXPECT_EQ(tons::format_named("json"), tons::Format::json);
-    for (const char* other : {"", "CSV", "xml", "json "}) EXPECT_EQ(tons::format_named(other), std::nullopt) << other;
+    EXPECT_EQ(tons::format_named("html"), tons::Format::html);
+    for (const char* other : {"", "CSV", "xml", "json ", "HTML"})
+        EXPECT_EQ(tons::format_named(other), std::nullopt) << other;
 }
 
 }  // namespace
