@@ -2,7 +2,10 @@
 // `kelvard --set NAME=VALUE DIR` as a shell runs it (process start, the
 // check, the durable save of KELVARD.HST and CONFIG.TXT, exit), beside
 // `kelvard --get NAME DIR` (the same start and read, no save) and the
-// --set path called in-process (the check and the save alone).
+// --set path called in-process (the check and the save alone). Then what
+// the pages for the players cost beside the text each program prints: the
+// whole commands, and the page or the lines made in-process from what was
+// read.
 //
 //   script_bench [RUNS [FOLDER]]   RUNS commands of each (50), in a fresh
 //                                  game directory made in FOLDER ($TMPDIR or /tmp)
@@ -25,7 +28,11 @@
 #include <vector>
 
 #include "kelvard/host_config.hpp"
+#include "kelvard/rules_page.hpp"
 #include "kelvard/script.hpp"
+#include "kelvard/settings.hpp"
+#include "race_names/race_names.hpp"
+#include "tons/score_page.hpp"
 
 extern char** environ;
 
@@ -49,10 +56,10 @@ Figures time_runs(int runs, const std::function<void(int)>& run) {
     return {ms.front(), ms[ms.size() / 2], ms.back()};
 }
 
-/// Runs the built kelvard with these arguments, output to /dev/null, and
+/// Runs a built program with these arguments, output to /dev/null, and
 /// waits for it; ends the benchmark if it fails.
-void run_kelvard(const std::vector<std::string>& arguments) {
-    static const std::string program = std::string(VOSTREL_BUILD_DIR) + "/kelvard";
+void run_built(const std::string& name, const std::vector<std::string>& arguments) {
+    const std::string program = std::string(VOSTREL_BUILD_DIR) + "/" + name;
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -68,6 +75,8 @@ void run_kelvard(const std::vector<std::string>& arguments) {
         std::exit(1);
     }
 }
+
+void run_kelvard(const std::vector<std::string>& arguments) { run_built("kelvard", arguments); }
 
 void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
@@ -95,6 +104,12 @@ int main(int argc, char** argv) {
         std::copy(name.begin(), name.end(), names.begin() + r * 30);
     }
     write_bytes(folder / "RACE.NM", names);
+    std::vector<std::uint8_t> tonnage;
+    for (int i = 0; i < 22; ++i) {
+        const auto tons = static_cast<std::uint32_t>(i < 11 ? 1000 * (i + 1) * (i + 1) : 100 * (i - 10));
+        for (int shift = 0; shift < 32; shift += 8) tonnage.push_back(static_cast<std::uint8_t>(tons >> shift));
+    }
+    write_bytes(folder / "TONS.HST", tonnage);
 
     // Each run sets another value, so every save writes new bytes.
     auto value = [](int i) { return "mine_hit_odds=" + std::to_string(1 + i % 100); };
@@ -109,14 +124,60 @@ int main(int argc, char** argv) {
         if (kelvard::run_script(script, directory, in, out, err) != 0) std::exit(1);
     });
 
+    // The pages beside the text, whole commands (tons text also writes
+    // TONS.LOG, with its flushes) and in-process from what was read.
+    auto command = [&](const std::string& program, std::vector<std::string> arguments) {
+        arguments.push_back(folder.string());
+        return time_runs(runs, [&](int) { run_built(program, arguments); });
+    };
+    const Figures tons_text = command("tons", {});
+    const Figures tons_csv = command("tons", {"--format=csv"});
+    const Figures tons_html = command("tons", {"--format=html"});
+    const Figures list_text = command("kelvard", {"--list"});
+    const Figures list_json = command("kelvard", {"--list", "--json"});
+    const Figures list_html = command("kelvard", {"--list", "--format=html"});
+
+    const tons::Tonnage tonnage_read = tons::read_tonnage(folder / "TONS.HST");
+    const tons::Adjectives adjectives = tons::read_adjectives(directory);
+    const tons::AdjectiveTexts adjective_texts = tons::read_adjective_texts(directory);
+    kelvard::HostConfig record;
+    kelvard::load_host_config(record, directory);
+    const race_names::NameTable name_table = race_names::read_race_names(directory);
+    std::size_t made = 0;  // what was made, so that nothing is left out as unused
+    const Figures table_lines = time_runs(runs, [&](int) {
+        for (const std::string& line : tons::score_table(adjectives, tonnage_read)) made += line.size();
+    });
+    const Figures table_page =
+        time_runs(runs, [&](int) { made += tons::score_page(adjective_texts, tonnage_read).size(); });
+    const Figures rules_lines = time_runs(runs, [&](int) {
+        std::string lines;
+        for (const kelvard::Setting& s : kelvard::settings())
+            lines += s.name + "=" + std::to_string(record.get(s.word)) + "\n";
+        made += lines.size();
+    });
+    const Figures rules_made = time_runs(runs, [&](int) {
+        made += kelvard::rules_page(record, name_table, directory, kelvard::RulesShown::every_setting).size();
+    });
+
     std::printf("kelvard from a script in %s, %d runs each\n\n", folder.c_str(), runs);
     std::printf("%-46s %9s %9s %9s\n", "command", "min ms", "median ms", "max ms");
     const std::pair<const char*, Figures> rows[] = {
         {"kelvard --set NAME=VALUE DIR (whole command)", set_command},
         {"kelvard --get NAME DIR (whole command)", get_command},
         {"--set in-process: check and durable save", set_in_process},
+        {"tons DIR (text; writes TONS.LOG)", tons_text},
+        {"tons --format=csv DIR", tons_csv},
+        {"tons --format=html DIR", tons_html},
+        {"kelvard --list DIR", list_text},
+        {"kelvard --list --json DIR", list_json},
+        {"kelvard --list --format=html DIR", list_html},
+        {"in-process: the score board's 12 lines", table_lines},
+        {"in-process: the score board's page", table_page},
+        {"in-process: the 146 NAME=VALUE lines", rules_lines},
+        {"in-process: the rules page", rules_made},
     };
     for (const auto& [name, f] : rows) std::printf("%-46s %9.3f %9.3f %9.3f\n", name, f.min, f.median, f.max);
+    std::printf("\n(%zu bytes made in-process)\n", made);
 
     std::error_code ec;
     fs::remove_all(folder, ec);

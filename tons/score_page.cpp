@@ -83,14 +83,16 @@ std::string chart(const AdjectiveTexts& adjectives, const Tonnage& tonnage) {
         out += "<text x=\"0\" y=\"" + std::to_string(top + text_baseline) + "\"><tspan class=\"race\">" +
                escape(race_name(adjectives, i)) + "</tspan> " + std::to_string(tonnage[i].total) + " · this turn " +
                std::to_string(tonnage[i].this_turn) + "</text>\n";
+        // With negative totals the zero line shows beside each bar, clear of the text.
+        if (c.zero > 0) {
+            out += "<line class=\"axis\" x1=\"" + percent(c.zero) + "\" x2=\"" + percent(c.zero) + "\" y1=\"" +
+                   std::to_string(top + bar_top - 2) + "\" y2=\"" + std::to_string(top + bar_top + bar_height + 2) +
+                   "\"/>";
+        }
         out += rect("total", bar.start, bar.width, top + bar_top);
         out += rect("turn", bar.turn_start, bar.turn_width, top + bar_top) + "\n";
     }
     out += "</g>\n";
-    if (c.zero > 0) {
-        out += "<line class=\"axis\" x1=\"" + percent(c.zero) + "\" x2=\"" + percent(c.zero) + "\" y1=\"" +
-               std::to_string(legend_height) + "\" y2=\"" + std::to_string(chart_height) + "\"/>\n";
-    }
     return out + "</svg>\n<figcaption>" + std::string(chart_description) + "</figcaption>\n</figure>\n";
 }
 
