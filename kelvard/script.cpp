@@ -1,7 +1,7 @@
 // The scripting options of kelvard: --list, --get and --diff read the
-// record on disk and never write (as lines, JSON or the rules page); --set, --apply and --defaults check
-// every assignment first and then save as S does; --report writes
-// CONFIG.TXT alone.
+// record on disk and never write (as lines, JSON or the rules page); --set,
+// --apply and --defaults check every assignment first and then save as S
+// does; --report writes CONFIG.TXT alone.
 
 #include "kelvard/script.hpp"
 
