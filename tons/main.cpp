@@ -1,6 +1,5 @@
-#include <iostream>
-
 #include "cli/command_line.hpp"
+#include "cli/standard_streams.hpp"
 #include "console/console.hpp"
 #include "console/plain_backend.hpp"
 #include "console/run_program.hpp"
@@ -45,12 +44,17 @@ int main(int argc, char** argv) {
     auto format = tons::Format::text;
     for (const std::string& name : command_line.values("format")) {
         const auto named = tons::format_named(name);
-        if (!named)
+        if (!named) {
+            cli::StandardStreams standard;
             return cli::usage_fault(program, "invalid format '" + script::printable(name) + "' (text, csv or json)",
-                                    std::cerr);
+                                    standard.err());
+        }
         format = *named;
     }
-    if (format != tons::Format::text) return tons::run_tons_data(directory, format, std::cout, std::cerr);
+    if (format != tons::Format::text) {
+        cli::StandardStreams standard;
+        return tons::run_tons_data(directory, format, standard.out(), standard.err());
+    }
     // Plain lines on standard output: the score board never takes over the
     // terminal, so it runs the same in a pipe, a cron job or a terminal.
     console::hold_standard_descriptors();
