@@ -10,7 +10,7 @@
 namespace {
 
 constexpr cli::Option options[] = {
-    {"format", cli::Argument::required, "FORMAT", "text (the table, as in TONS.LOG), csv or json"},
+    {"format", cli::Argument::required, "FORMAT", "text (the banner and the table; the default), csv or json"},
 };
 
 constexpr cli::Program program{
@@ -25,9 +25,10 @@ constexpr cli::Program program{
     .details =
         "Files in GAME-DIRECTORY: TONS.HST (read; written by the host), RACE.NM\n"
         "(race adjectives, read; created empty when missing), TONS.LOG (written).\n"
-        "TONS.LOG always holds the table; --format=csv prints the header\n"
-        "race,adjective,total,this_turn and a row per race, --format=json an array\n"
-        "of the same, and nothing else on standard output.\n"
+        "TONS.LOG always holds the table: 12 lines, each ended by CR LF. On standard\n"
+        "output --format=text prints the banner and the table, 18 lines ended by LF;\n"
+        "--format=csv the header race,adjective,total,this_turn and a row per race,\n"
+        "--format=json an array of the same, and nothing else.\n"
         "\n"
         "Exit status: 0 when the table was written, 1 when TONS.HST is missing or\n"
         "a file could not be read or written (TONS.LOG is never left half-written)\n"
