@@ -131,7 +131,7 @@ Scan scan(const Program& program, int argc, char** argv) {
     }
     table.push_back({nullptr, 0, nullptr, 0});
 
-    Scan scan;
+    Scan result;
     optind = 0;  // a fresh scan, also when a program (or a test) reads a second command line
     opterr = 0;  // faults are told below, under the program's name rather than its path
     for (;;) {
@@ -140,30 +140,30 @@ Scan scan(const Program& program, int argc, char** argv) {
         const int id = getopt_long(argc, argv, ":hV", table.data(), nullptr);
         if (id == -1) break;
         if (id == help_id || id == version_id) {
-            scan.answer = id == help_id ? help_text(program) : version_text(program);
-            return scan;
+            result.answer = id == help_id ? help_text(program) : version_text(program);
+            return result;
         }
         if (id == '?' || id == ':') {
             const std::string word = optind > previous ? argv[optind - 1] : argv[previous];
             if (optopt != 0 && optopt < first_option_id && optopt != help_id && optopt != version_id)
-                scan.fault = std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
+                result.fault = std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
             else if (optopt >= first_option_id)
-                scan.fault =
+                result.fault =
                     "option '" + word.substr(0, word.find('=')) + "' " +
                     (program.options[static_cast<std::size_t>(optopt - first_option_id)].argument == Argument::required
                          ? "requires an argument"
                          : "doesn't allow an argument");
             else if (is_ambiguous(table, word))
-                scan.fault = "option '" + word.substr(0, word.find('=')) + "' is ambiguous";
+                result.fault = "option '" + word.substr(0, word.find('=')) + "' is ambiguous";
             else
-                scan.fault = "unrecognized option '" + word + "'";
-            return scan;
+                result.fault = "unrecognized option '" + word + "'";
+            return result;
         }
         const Option& o = program.options[static_cast<std::size_t>(id - first_option_id)];
-        scan.line.options.push_back({o.name, optarg ? optarg : ""});
+        result.line.options.push_back({o.name, optarg ? optarg : ""});
     }
-    for (int i = optind; i < argc; ++i) scan.line.operands.emplace_back(argv[i]);
-    return scan;
+    for (int i = optind; i < argc; ++i) result.line.operands.emplace_back(argv[i]);
+    return result;
 }
 
 /// The command line, after printing what the scan asked for.
