@@ -13,19 +13,17 @@ PREFIX ?= /usr/local
 MAKEFLAGS += --no-print-directory
 # One line per target built; a compiler's own lines only when it has something to say.
 CONFIGURE = cmake -S . -DVOSTREL_WERROR=ON -DCMAKE_RULE_MESSAGES=OFF -Wno-dev --log-level=WARNING
-PROGRAMS = kelvard quorvine tons
-# What is installed beside them: the gzipped man pages and changelog, and
-# kelvard's completion with the setting names.
-INSTALLED = $(PROGRAMS) compressed_docs completions
 
 .PHONY: all demo programs build sanitize-build test fuzz bench install package clean
 
 all: programs
 
+# The three programs and what is installed beside them (the gzipped man
+# pages and changelog, kelvard's completion with the setting names).
 programs:
 	@scripts/bootstrap demo
 	@$(CONFIGURE) -B $(BUILD) -DVOSTREL_TESTS=OFF -DVOSTREL_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target $(PROGRAMS)
+	@cmake --build $(BUILD) -j$(JOBS) --target installable
 
 demo: programs
 	@rm -rf $(BUILD)/demo-game
@@ -62,7 +60,6 @@ bench: build
 	@$(BUILD)/bench/script_bench
 
 install: programs
-	@cmake --build $(BUILD) -j$(JOBS) --target $(INSTALLED)
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # A release build of its own, installed under /usr in the package.

@@ -11,13 +11,15 @@
 namespace base {
 
 /// A failed file or console operation. The text is the line the screen
-/// shows ("Permission denied: cannot write /srv/game/KELVARD.HST"); the path
-/// and the reason stand apart as well, for the line on standard error.
+/// shows ("Disk full: cannot write /srv/game/KELVARD.HST"); the path and the
+/// reason stand apart, for the line on standard error, where the reason is
+/// the system's own message when the system gave one ("No space left on
+/// device"), as the shell's other programs print it.
 class Failure : public std::runtime_error {
 public:
     /// A failure of no one file: the text is the reason.
     explicit Failure(const std::string& text) : std::runtime_error(text), reason_(text) {}
-    /// A failure of the file or folder `path`, for `reason` ("Disk full").
+    /// A failure of the file or folder `path`, for `reason` ("No space left on device").
     Failure(const std::string& text, std::string path, std::string reason)
         : std::runtime_error(text), path_(std::move(path)), reason_(std::move(reason)) {}
 

@@ -3,8 +3,11 @@
 #include <getopt.h>
 
 #include <algorithm>
-#include <iostream>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+
+#include "cli/standard_streams.hpp"
 
 #ifndef VOSTREL_VERSION
 #define VOSTREL_VERSION "unknown"
@@ -21,6 +24,13 @@ constexpr int first_option_id = 256;  // beyond every short option
 constexpr Option help_option{"help", Argument::none, {}, "show this help and exit"};
 constexpr Option version_option{"version", Argument::none, {}, "show the version and exit"};
 
+// The holder and the licence that packaging/copyright declares.
+constexpr std::string_view copyright_lines =
+    "Copyright (C) 2026 The Vostrel host tools team\n"
+    "License Expat: <https://spdx.org/licenses/MIT.html>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 std::string option_column(const Option& o, char short_name) {
     std::string text = short_name ? std::string("  -") + short_name + ", " : std::string(6, ' ');
     text += "--" + std::string(o.name);
@@ -36,6 +46,19 @@ bool is_ambiguous(const std::vector<option>& table, std::string_view word) {
         return o.name != nullptr && std::string_view(o.name).substr(0, typed.size()) == typed;
     });
     return count > 1;
+}
+
+/// Writes the answer to --help or --version: exit status 0 when all of it
+/// reached `out`, else 1 and the reason on `err` (a closed standard output,
+/// a full disk), as the shell's other programs do.
+int answer(const Program& program, const std::string& text, std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out << text << std::flush;
+    if (out) return 0;
+    // The write that failed was the last system call made.
+    const int error = errno;
+    err << program.name << ": standard output: " << (error != 0 ? std::strerror(error) : "Write error") << '\n';
+    return 1;
 }
 
 }  // namespace
@@ -69,8 +92,16 @@ std::string help_text(const Program& program) {
          << program.summary;
     text << "\nOptions:\n";
     for (const Row& r : rows) text << r.column << std::string(width + 2 - r.column.size(), ' ') << r.help << '\n';
+    // getopt_long takes any unambiguous start of a long option.
+    text << "A long option may be shortened while no other starts the same: --he is --help.\n";
+    if (program.keys != nullptr) text << '\n' << program.keys();
     if (!program.details.empty()) text << '\n' << program.details;
+    text << "\nThe manual page tells the rest: man " << program.name << '\n';
     return text.str();
+}
+
+std::string version_text(const Program& program) {
+    return std::string(program.name) + " (Vostrel host tools) " VOSTREL_VERSION "\n" + std::string(copyright_lines);
 }
 
 int usage_fault(const Program& program, std::string_view reason, std::ostream& err) {
@@ -78,11 +109,16 @@ int usage_fault(const Program& program, std::string_view reason, std::ostream& e
     return 2;
 }
 
-CommandLine read_command_line(const Program& program, int argc, char** argv) {
-    return read_command_line(program, argc, argv, std::cout, std::cerr);
-}
+namespace {
 
-CommandLine read_command_line(const Program& program, int argc, char** argv, std::ostream& out, std::ostream& err) {
+/// The command line as getopt_long reads it, before anything is printed.
+struct Scan {
+    CommandLine line;
+    std::string answer;  ///< what --help or --version prints
+    std::string fault;   ///< why the command line is refused
+};
+
+Scan scan(const Program& program, int argc, char** argv) {
     std::vector<option> table = {{"help", no_argument, nullptr, help_id},
                                  {"version", no_argument, nullptr, version_id}};
     std::vector<std::string> names;  // getopt_long keeps pointers to these
@@ -95,7 +131,7 @@ CommandLine read_command_line(const Program& program, int argc, char** argv, std
     }
     table.push_back({nullptr, 0, nullptr, 0});
 
-    CommandLine line;
+    Scan result;
     optind = 0;  // a fresh scan, also when a program (or a test) reads a second command line
     opterr = 0;  // faults are told below, under the program's name rather than its path
     for (;;) {
@@ -103,39 +139,51 @@ CommandLine read_command_line(const Program& program, int argc, char** argv, std
         // ':' first: a missing value is told apart from an unknown option.
         const int id = getopt_long(argc, argv, ":hV", table.data(), nullptr);
         if (id == -1) break;
-        if (id == help_id) {
-            out << help_text(program);
-            line.exit_status = 0;
-            return line;
-        }
-        if (id == version_id) {
-            out << program.name << " (Vostrel host tools) " << VOSTREL_VERSION << '\n';
-            line.exit_status = 0;
-            return line;
+        if (id == help_id || id == version_id) {
+            result.answer = id == help_id ? help_text(program) : version_text(program);
+            return result;
         }
         if (id == '?' || id == ':') {
             const std::string word = optind > previous ? argv[optind - 1] : argv[previous];
-            std::string reason;
             if (optopt != 0 && optopt < first_option_id && optopt != help_id && optopt != version_id)
-                reason = std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
+                result.fault = std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
             else if (optopt >= first_option_id)
-                reason =
+                result.fault =
                     "option '" + word.substr(0, word.find('=')) + "' " +
                     (program.options[static_cast<std::size_t>(optopt - first_option_id)].argument == Argument::required
                          ? "requires an argument"
                          : "doesn't allow an argument");
             else if (is_ambiguous(table, word))
-                reason = "option '" + word.substr(0, word.find('=')) + "' is ambiguous";
+                result.fault = "option '" + word.substr(0, word.find('=')) + "' is ambiguous";
             else
-                reason = "unrecognized option '" + word + "'";
-            line.exit_status = usage_fault(program, reason, err);
-            return line;
+                result.fault = "unrecognized option '" + word + "'";
+            return result;
         }
         const Option& o = program.options[static_cast<std::size_t>(id - first_option_id)];
-        line.options.push_back({o.name, optarg ? optarg : ""});
+        result.line.options.push_back({o.name, optarg ? optarg : ""});
     }
-    for (int i = optind; i < argc; ++i) line.operands.emplace_back(argv[i]);
-    return line;
+    for (int i = optind; i < argc; ++i) result.line.operands.emplace_back(argv[i]);
+    return result;
+}
+
+/// The command line, after printing what the scan asked for.
+CommandLine finish(const Program& program, Scan scan, std::ostream& out, std::ostream& err) {
+    if (!scan.answer.empty()) scan.line.exit_status = answer(program, scan.answer, out, err);
+    if (!scan.fault.empty()) scan.line.exit_status = usage_fault(program, scan.fault, err);
+    return std::move(scan.line);
+}
+
+}  // namespace
+
+CommandLine read_command_line(const Program& program, int argc, char** argv) {
+    Scan scanned = scan(program, argc, argv);
+    if (scanned.answer.empty() && scanned.fault.empty()) return std::move(scanned.line);
+    StandardStreams standard;
+    return finish(program, std::move(scanned), standard.out(), standard.err());
+}
+
+CommandLine read_command_line(const Program& program, int argc, char** argv, std::ostream& out, std::ostream& err) {
+    return finish(program, scan(program, argc, argv), out, err);
 }
 
 }  // namespace cli

@@ -28,7 +28,10 @@ struct Program {
     std::string_view operands;  ///< "[GAME-DIRECTORY]"
     std::string_view summary;   ///< what the program does, before the options
     std::span<const Option> options = {};
-    std::string_view details = {};  ///< after the options: keys, files, exit status
+    /// The keys of the program's screens, after the options; made only when
+    /// --help asks for them, not on every start.
+    std::string (*keys)() = nullptr;
+    std::string_view details = {};  ///< after the keys: names, files, exit status
 };
 
 /// An option as given, in the order given.
@@ -48,12 +51,16 @@ struct CommandLine {
 };
 
 /// Reads the arguments. --help and --version are answered on `out` (exit
-/// status 0); a usage fault is told on `err` (exit status 2).
+/// status 0, or 1 when `out` cannot take the answer); a usage fault is told
+/// on `err` (exit status 2).
 CommandLine read_command_line(const Program& program, int argc, char** argv);
 CommandLine read_command_line(const Program& program, int argc, char** argv, std::ostream& out, std::ostream& err);
 
 /// What --help prints.
 std::string help_text(const Program& program);
+
+/// What --version prints: the version, the copyright and the licence.
+std::string version_text(const Program& program);
 
 /// "PROGRAM: reason" and the hint to --help on `err`; returns exit status 2.
 int usage_fault(const Program& program, std::string_view reason, std::ostream& err);

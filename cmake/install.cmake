@@ -49,3 +49,9 @@ install(FILES ${completions}/kelvard ${CMAKE_SOURCE_DIR}/completions/quorvine ${
 
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/${VOSTREL_PACKAGE_NAME})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${changelog} DESTINATION ${docdir})
+
+# Everything the rules above install, built by `make demo` and `make install`
+# as one target (one progress count), so that `cmake --install` works from
+# any build the Makefile made.
+add_custom_target(installable)
+add_dependencies(installable kelvard quorvine tons compressed_docs completions)

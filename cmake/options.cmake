@@ -27,13 +27,10 @@ function(vostrel_harden target)
   endif()
 endfunction()
 
-# A program a game host runs: the C++ runtime is linked in, so that start-up
-# does not spend its first milliseconds resolving the symbols of the shared
-# libstdc++ (the sanitizer build keeps it shared, as its runtime expects).
+# A program a game host runs. The C++ runtime stays the shared one every
+# Debian system has, so that a fix to it reaches the programs without a
+# rebuild.
 function(vostrel_program target)
   vostrel_set_options(${target})
   vostrel_harden(${target})
-  if(NOT VOSTREL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
-  endif()
 endfunction()

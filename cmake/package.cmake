@@ -1,5 +1,6 @@
 # The Debian package, made by CPack: `make package` (or cpack -G DEB in a
-# build folder). Dependencies come from dpkg-shlibdeps.
+# build folder). Dependencies come from dpkg-shlibdeps: ncursesw and the
+# shared C++ runtime.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${VOSTREL_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -12,8 +13,9 @@ play-by-mail strategy game of eleven races: kelvard edits the host's
 configuration record and writes its text summary, quorvine edits the race
 names, and tons prints the score board of tons sunk. Every setting and name
 can also be listed and changed from scripts.")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/games_layout.cmake)
+# The host's administration tools: in /usr/bin, on the PATH of root and cron.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_strip.cmake)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
-#include <iostream>
 #include <new>
 #include <string>
 
@@ -129,7 +128,7 @@ int Console::failure_stop(std::string_view program, const base::Failure& failure
         backend_.present(screen_);
     }
     backend_.restore();
-    std::cerr << failure.shell_line(program) << '\n';
+    tell_shell(failure.shell_line(program));
     return 1;
 }
 
@@ -159,6 +158,17 @@ int run_body(Console& console, std::string_view program, const std::function<voi
 
 }  // namespace
 
+void tell_shell(std::string_view line) {
+    const std::string text = std::string(line) + '\n';
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(STDERR_FILENO, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // standard error itself is lost: nowhere left to tell it
+        written += static_cast<std::size_t>(n);
+    }
+}
+
 void hold_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -182,11 +192,11 @@ int run_program(Console& console, std::string_view program, const std::function<
         console.backend().restore();
         status = 1;
     }
-    for (const base::Failure& warning : console.warnings()) std::cerr << warning.shell_line(program) << '\n';
+    for (const base::Failure& warning : console.warnings()) tell_shell(warning.shell_line(program));
     if (const int error = console.backend().output_error(); error != 0) {
         // A reader that has read enough (head) closes its end: no fault.
         if (error == EPIPE) return status == 0 ? 128 + SIGPIPE : status;
-        std::cerr << program << ": standard output: " << std::strerror(error) << '\n';
+        tell_shell(std::string(program) + ": standard output: " + std::strerror(error));
         if (status == 0) status = 1;
     }
     return status;

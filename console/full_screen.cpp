@@ -1,6 +1,6 @@
 #include "console/full_screen.hpp"
 
-#include <iostream>
+#include <string>
 
 #include "console/run_program.hpp"
 #include "console/terminal_backend.hpp"
@@ -14,12 +14,12 @@ int run_on_terminal(std::string_view program_name, const std::function<void(Cons
         Console con(terminal);
         return run_program(con, program_name, [&] { body(con); });
     } catch (const base::Failure& failure) {
-        std::cerr << failure.shell_line(program_name) << '\n';
+        tell_shell(failure.shell_line(program_name));
         return 1;
     } catch (const std::exception& exception) {
         // Taking over the terminal failed for a cause no one foresaw; the
         // terminal went back as the backend was undone.
-        std::cerr << program_name << ": " << exception.what() << '\n';
+        tell_shell(std::string(program_name) + ": " + exception.what());
         return 1;
     }
 }

@@ -31,6 +31,10 @@ struct Interrupted {
 /// standard error.
 int run_program(Console& console, std::string_view program, const std::function<void()>& body);
 
+/// Writes `line` and a line end to standard error with write(2), at once:
+/// the line a failure or a warning leaves in the shell.
+void tell_shell(std::string_view line);
+
 /// Makes sure descriptors 0, 1 and 2 are open: a program started with one
 /// closed would give its number to the next file it opens, and then write
 /// its screen or its messages into that file. A closed one is taken by

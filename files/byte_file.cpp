@@ -19,7 +19,13 @@ bool is_refusal(int error_number) { return error_number == EACCES || error_numbe
 
 bool regular_file_exists(const std::filesystem::path& path, std::string_view action) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        // Only a name that is not there is missing: a folder on the way that
+        // may not be entered says nothing about the file, and is refused.
+        if (error == ENOENT || error == ENOTDIR) return false;
+        throw file_failure(error, action, path);
+    }
     if (!S_ISREG(st.st_mode)) throw not_regular_file(action, path);
     return true;
 }

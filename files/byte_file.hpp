@@ -16,9 +16,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 enum class WhenMissing { fail, create_empty };
 
-/// Whether a regular file is at `path` (links followed). Throws the
-/// "Not a regular file" failure of `action` when something else is there;
-/// false when nothing is, or when it cannot be told (the open then says why).
+/// Whether a regular file is at `path` (links followed): false when nothing
+/// is. Throws the "Not a regular file" failure of `action` when something
+/// else is there, and the system's failure when it cannot be told (a folder
+/// on the way that may not be entered: "Permission denied").
 bool regular_file_exists(const std::filesystem::path& path, std::string_view action);
 
 /// regular_file_exists, for a file that must be there: "Path not found"

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace files {
 
@@ -10,13 +11,15 @@ namespace {
 
 constexpr std::string_view not_regular = "Not a regular file";
 
-struct Reason {
+struct Wording {
     int error_number;
-    std::string_view text;
+    std::string_view screen;
 };
 
-// ENXIO is what opening a socket, or a device without its driver, gives.
-constexpr Reason reasons[] = {
+// What the screens call each error, in the words of the host's own machine.
+// ENXIO is what opening a socket, or a device without its driver, gives,
+// and what open_regular reports for anything but a regular file.
+constexpr Wording screen_wordings[] = {
     {ENOENT, "Path not found"},      {ENOTDIR, "Path not found"},      {EACCES, "Permission denied"},
     {EPERM, "Permission denied"},    {EROFS, "Read-only file system"}, {ENOSPC, "Disk full"},
     {EDQUOT, "Disk full"},           {EIO, "Device I/O error"},        {EISDIR, "Is a directory"},
@@ -24,26 +27,30 @@ constexpr Reason reasons[] = {
     {ENAMETOOLONG, "Bad file name"}, {ELOOP, "Path not found"},        {ENXIO, not_regular},
 };
 
-base::Failure failure(std::string_view reason, std::string_view action, const std::filesystem::path& path) {
-    return base::Failure(std::string(reason) + ": cannot " + std::string(action) + " " + path.string(), path.string(),
-                         std::string(reason));
+base::Failure failure(std::string_view screen_reason, std::string_view action, const std::filesystem::path& path,
+                      std::string shell_reason) {
+    return base::Failure(std::string(screen_reason) + ": cannot " + std::string(action) + " " + path.string(),
+                         path.string(), std::move(shell_reason));
 }
 
 }  // namespace
 
 base::Failure file_failure(int error_number, std::string_view action, const std::filesystem::path& path) {
-    std::string reason = std::strerror(error_number);
-    for (const auto& r : reasons) {
-        if (r.error_number == error_number) {
-            reason = r.text;
+    // The shell gets the system's own message, as every other program there
+    // prints it; a file that is no regular file is this program's finding.
+    std::string shell_reason = error_number == ENXIO ? std::string(not_regular) : std::strerror(error_number);
+    std::string screen_reason = shell_reason;
+    for (const auto& w : screen_wordings) {
+        if (w.error_number == error_number) {
+            screen_reason = w.screen;
             break;
         }
     }
-    return failure(reason, action, path);
+    return failure(screen_reason, action, path, std::move(shell_reason));
 }
 
 base::Failure not_regular_file(std::string_view action, const std::filesystem::path& path) {
-    return failure(not_regular, action, path);
+    return failure(not_regular, action, path, std::string(not_regular));
 }
 
 }  // namespace files

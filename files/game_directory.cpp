@@ -1,6 +1,9 @@
 #include "files/game_directory.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 
 namespace files {
 
@@ -95,6 +98,12 @@ std::optional<fs::path> find_folder(const GameDirectory& directory) {
         if (auto folder = resolve_folder(spelling)) return folder;
     }
     return std::nullopt;
+}
+
+int folder_error(const GameDirectory& directory) {
+    struct stat st {};
+    if (::stat(posix_text(directory.typed).c_str(), &st) != 0) return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 bool is_ordinary_file(const fs::path& path) {

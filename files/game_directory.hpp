@@ -32,6 +32,11 @@ std::string to_upper(std::string_view text);
 /// typed path is tried before the upper-case text. Empty when it does not exist.
 std::optional<std::filesystem::path> find_folder(const GameDirectory& directory);
 
+/// Why find_folder finds nothing, as the system tells it for the typed
+/// path: ENOENT or ENOTDIR when a name on the way is missing or no folder,
+/// EACCES when a folder on the way may not be entered; 0 when it is there.
+int folder_error(const GameDirectory& directory);
+
 /// Whether an ordinary file (no directory) exists at `path`.
 bool is_ordinary_file(const std::filesystem::path& path);
 

@@ -3,7 +3,11 @@
 
 #include "kelvard/editor.hpp"
 
+#include <cerrno>
+#include <cstring>
+
 #include "base/failure.hpp"
+#include "files/file_failure.hpp"
 #include "kelvard/colours.hpp"
 #include "kelvard/key_tables.hpp"
 #include "kelvard/report.hpp"
@@ -64,8 +68,11 @@ void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
     if (!directory.text.empty() && !files::find_folder(directory)) {
         std::string shown = directory.typed;
         if (shown.size() > 1 && shown.back() == '\\') shown.pop_back();
+        // A folder on the way that may not be entered is there all the same.
+        const int error = files::folder_error(directory);
+        if (error != 0 && error != ENOENT && error != ENOTDIR) throw files::file_failure(error, "enter", shown);
         throw base::Failure("Path not found: the game directory " + directory.typed + " does not exist", shown,
-                            "Path not found");
+                            std::strerror(error == 0 ? ENOENT : error));
     }
 
     Editor e{con, directory, {}};

@@ -1,6 +1,5 @@
-#include <iostream>
-
 #include "cli/command_line.hpp"
+#include "cli/standard_streams.hpp"
 #include "console/full_screen.hpp"
 #include "kelvard/editor.hpp"
 #include "kelvard/key_tables.hpp"
@@ -23,28 +22,26 @@ constexpr cli::Option options[] = {
     {"json", Argument::none, {}, "short for --format=json"},
 };
 
-// The keys come from the tables the key loops use.
-const std::string details = kelvard::key_help() +
-                            "\n"
-                            "Settings are named after their record fields, with .N for a race (1-11) or\n"
-                            "a mineral (1-4: Neutronium, Duranium, Tritanium, Molybdenum): mine_hit_odds,\n"
-                            "tax_rate.3, small_meteor_min.1. Values are integers; yes/no settings also take\n"
-                            "yes, no, y, n, true, false, on, off. FILE holds NAME=VALUE lines as --list\n"
-                            "prints them; blank lines and lines starting with # are skipped. A value\n"
-                            "outside the limits of its line is refused, and then nothing is written.\n"
-                            "With --set or --apply, --defaults starts from the built-in defaults.\n"
-                            "The json format is one JSON array (--json for short); html, with --list\n"
-                            "or --diff, one self-contained web page of the rules for the players: the\n"
-                            "settings page by page with their values and defaults, those that differ from\n"
-                            "the defaults marked and listed first. Reading writes no file.\n"
-                            "\n"
-                            "Files in GAME-DIRECTORY: KELVARD.HST (read, and written on S), CONFIG.TXT\n"
-                            "(written on S), RACE.NM (race names, read; created empty when missing).\n"
-                            "\n"
-                            "Exit status: 0 done, 1 a file could not be read or written, 2 a fault in\n"
-                            "the command line or a refused setting.\n";
+constexpr std::string_view details =
+    "Settings are named after their record fields, with .N for a race (1-11) or\n"
+    "a mineral (1-4: Neutronium, Duranium, Tritanium, Molybdenum): mine_hit_odds,\n"
+    "tax_rate.3, small_meteor_min.1. Values are integers; yes/no settings also take\n"
+    "yes, no, y, n, true, false, on, off. FILE holds NAME=VALUE lines as --list\n"
+    "prints them; blank lines and lines starting with # are skipped. A value\n"
+    "outside the limits of its line is refused, and then nothing is written.\n"
+    "With --set or --apply, --defaults starts from the built-in defaults.\n"
+    "The json format is one JSON array (--json for short); html, with --list\n"
+    "or --diff, one self-contained web page of the rules for the players: the\n"
+    "settings page by page with their values and defaults, those that differ from\n"
+    "the defaults marked and listed first. Reading writes no file.\n"
+    "\n"
+    "Files in GAME-DIRECTORY: KELVARD.HST (read, and written on S), CONFIG.TXT\n"
+    "(written on S), RACE.NM (race names, read; created empty when missing).\n"
+    "\n"
+    "Exit status: 0 done, 1 a file could not be read or written, 2 a fault in\n"
+    "the command line or a refused setting.\n";
 
-const cli::Program program{
+constexpr cli::Program program{
     .name = "kelvard",
     .operands = "[GAME-DIRECTORY]",
     .summary =
@@ -53,6 +50,8 @@ const cli::Program program{
         "With no option it opens the editor screen; the options read or change\n"
         "settings by name without a screen.\n",
     .options = options,
+    // The keys come from the tables the key loops use.
+    .keys = kelvard::key_help,
     .details = details,
 };
 
@@ -65,20 +64,23 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
         .defaults = command_line.has("defaults"),
         .report = command_line.has("report"),
     };
+    cli::StandardStreams standard;
     for (const cli::Given& given : command_line.options) {
         if (given.name == "json") script.format = kelvard::Format::json;
         if (given.name == "format") {
             const auto format = kelvard::format_named(given.value);
             if (!format)
-                return cli::usage_fault(
-                    program, "invalid format '" + script::printable(given.value) + "' (text, json or html)", std::cerr);
+                return cli::usage_fault(program,
+                                        "invalid format '" + script::printable(given.value) + "' (text, json or html)",
+                                        standard.err());
             script.format = *format;
         }
         if (given.name == "set") script.changes.push_back({script::Change::Source::set, given.value});
         if (given.name == "apply") script.changes.push_back({script::Change::Source::apply, given.value});
     }
-    if (const auto reason = kelvard::script_usage_fault(script)) return cli::usage_fault(program, *reason, std::cerr);
-    return kelvard::run_script(script, directory, std::cin, std::cout, std::cerr);
+    if (const auto reason = kelvard::script_usage_fault(script))
+        return cli::usage_fault(program, *reason, standard.err());
+    return kelvard::run_script(script, directory, standard.in(), standard.out(), standard.err());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include <iostream>
-
 #include "cli/command_line.hpp"
+#include "cli/standard_streams.hpp"
 #include "console/full_screen.hpp"
 #include "quorvine/key_tables.hpp"
 #include "quorvine/name_editor.hpp"
@@ -17,23 +16,21 @@ constexpr cli::Option options[] = {
     {"json", Argument::none, {}, "with --list: print JSON"},
 };
 
-// The keys come from the tables the key loops use.
-const std::string details = quorvine::key_help() +
-                            "\n"
-                            "R is the race, 1 to 11; FIELD is long, short or adjective (at most 30, 20\n"
-                            "and 12 characters): --set 3.adjective=Thessid. TEXT is UTF-8, stored as\n"
-                            "code page 437; a character that has no code page 437 form, a control\n"
-                            "character or a text too long refuses the command, and nothing is written.\n"
-                            "FILE holds R.FIELD=TEXT lines, or lines as --list prints them; blank lines\n"
-                            "and lines starting with # are skipped.\n"
-                            "\n"
-                            "Files in GAME-DIRECTORY: RACE.NM (read at the start, created empty when\n"
-                            "missing; written on S, keeping any bytes after its 682nd).\n"
-                            "\n"
-                            "Exit status: 0 done, 1 a file could not be read or written, 2 a fault in\n"
-                            "the command line or a refused name.\n";
+constexpr std::string_view details =
+    "R is the race, 1 to 11; FIELD is long, short or adjective (at most 30, 20\n"
+    "and 12 characters): --set 3.adjective=Thessid. TEXT is UTF-8, stored as\n"
+    "code page 437; a character that has no code page 437 form, a control\n"
+    "character or a text too long refuses the command, and nothing is written.\n"
+    "FILE holds R.FIELD=TEXT lines, or lines as --list prints them; blank lines\n"
+    "and lines starting with # are skipped.\n"
+    "\n"
+    "Files in GAME-DIRECTORY: RACE.NM (read at the start, created empty when\n"
+    "missing; written on S, keeping any bytes after its 682nd).\n"
+    "\n"
+    "Exit status: 0 done, 1 a file could not be read or written, 2 a fault in\n"
+    "the command line or a refused name.\n";
 
-const cli::Program program{
+constexpr cli::Program program{
     .name = "quorvine",
     .operands = "[GAME-DIRECTORY]",
     .summary =
@@ -42,6 +39,8 @@ const cli::Program program{
         "(the current directory when none is given). With no option it opens the\n"
         "editor screen; the options list or change names without a screen.\n",
     .options = options,
+    // The keys come from the tables the key loops use.
+    .keys = quorvine::key_help,
     .details = details,
 };
 
@@ -52,8 +51,10 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
         if (given.name == "set") script.changes.push_back({script::Change::Source::set, given.value});
         if (given.name == "apply") script.changes.push_back({script::Change::Source::apply, given.value});
     }
-    if (const auto reason = quorvine::script_usage_fault(script)) return cli::usage_fault(program, *reason, std::cerr);
-    return quorvine::run_script(script, directory, std::cin, std::cout, std::cerr);
+    cli::StandardStreams standard;
+    if (const auto reason = quorvine::script_usage_fault(script))
+        return cli::usage_fault(program, *reason, standard.err());
+    return quorvine::run_script(script, directory, standard.in(), standard.out(), standard.err());
 }
 
 }  // namespace

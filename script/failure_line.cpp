@@ -1,5 +1,7 @@
 #include "script/failure_line.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 namespace script {
@@ -12,8 +14,13 @@ int tell_failure(std::string_view program, const base::Failure& failure, std::os
 int output_status(std::string_view program, std::ostream& out, std::ostream& err) {
     out.flush();
     if (out) return 0;
-    return tell_failure(
-        program, base::Failure("Write error: cannot write standard output", "standard output", "Write error"), err);
+    // The write that failed is the last system call the output made; the
+    // shell hears the system's reason, as from its other programs.
+    const int error = errno;
+    return tell_failure(program,
+                        base::Failure("Write error: cannot write standard output", "standard output",
+                                      error != 0 ? std::strerror(error) : "Write error"),
+                        err);
 }
 
 }  // namespace script

@@ -14,7 +14,7 @@ namespace script {
 int tell_failure(std::string_view program, const base::Failure& failure, std::ostream& err);
 
 /// Flushes `out`; 0 when everything reached it, else tells the failure
-/// (a full disk, a closed pipe) and returns 1.
+/// (a full disk, a closed descriptor) with the system's reason and returns 1.
 int output_status(std::string_view program, std::ostream& out, std::ostream& err);
 
 }  // namespace script

@@ -1,6 +1,5 @@
-#include <iostream>
-
 #include "cli/command_line.hpp"
+#include "cli/standard_streams.hpp"
 #include "console/console.hpp"
 #include "console/plain_backend.hpp"
 #include "console/run_program.hpp"
@@ -27,9 +26,10 @@ constexpr cli::Program program{
     .details =
         "Files in GAME-DIRECTORY: TONS.HST (read; written by the host), RACE.NM\n"
         "(race adjectives, read), TONS.LOG (written by --format=text).\n"
-        "The text format, the default, writes the table to TONS.LOG and shows it,\n"
-        "and creates RACE.NM empty when it is missing. The other formats only read,\n"
-        "and create or write no file: csv prints the header\n"
+        "The text format, the default, writes the table to TONS.LOG (12 lines, each\n"
+        "ended by CR LF) and prints the banner and the table on standard output (18\n"
+        "lines ended by LF); it creates RACE.NM empty when it is missing. The other\n"
+        "formats only read, and create or write no file: csv prints the header\n"
         "race,adjective,total,this_turn and a row per race, json an array of the\n"
         "same, html one self-contained web page for the players (the table and a\n"
         "bar chart of the totals); nothing else reaches standard output.\n"
@@ -49,12 +49,17 @@ int main(int argc, char** argv) {
     auto format = tons::Format::text;
     for (const std::string& name : command_line.values("format")) {
         const auto named = tons::format_named(name);
-        if (!named)
+        if (!named) {
+            cli::StandardStreams standard;
             return cli::usage_fault(
-                program, "invalid format '" + script::printable(name) + "' (text, csv, json or html)", std::cerr);
+                program, "invalid format '" + script::printable(name) + "' (text, csv, json or html)", standard.err());
+        }
         format = *named;
     }
-    if (format != tons::Format::text) return tons::run_tons_data(directory, format, std::cout, std::cerr);
+    if (format != tons::Format::text) {
+        cli::StandardStreams standard;
+        return tons::run_tons_data(directory, format, standard.out(), standard.err());
+    }
     // Plain lines on standard output: the score board never takes over the
     // terminal, so it runs the same in a pipe, a cron job or a terminal.
     console::hold_standard_descriptors();

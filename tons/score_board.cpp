@@ -1,6 +1,8 @@
 #include "tons/score_board.hpp"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 #include "base/failure.hpp"
 #include "files/byte_file.hpp"
@@ -54,7 +56,8 @@ void run_tons(console::Console& con, const files::GameDirectory& directory) {
     for (auto line : banner) con.write_line(line);
 
     // A folder that is missing counts as a missing TONS.HST. A device, a
-    // FIFO or a folder in its place is refused with the failure stop.
+    // FIFO or a folder in its place, or a folder that may not be entered,
+    // is refused with the failure stop.
     const auto tonnage_path = files::locate_file(directory, tonnage_file);
     if (!files::regular_file_exists(tonnage_path, "open")) {
         con.write_line(std::string(missing_prefix) + directory.text + std::string(missing_suffix));
@@ -62,7 +65,8 @@ void run_tons(console::Console& con, const files::GameDirectory& directory) {
         // Where no one reads the table (a pipe, a file, cron), the line on
         // standard error reaches the log that collects errors.
         if (!con.backend().shown_at_a_terminal())
-            con.warn_after_end(base::Failure(std::string(missing_suffix), tonnage_path.string(), "File not found"));
+            con.warn_after_end(
+                base::Failure(std::string(missing_suffix), tonnage_path.string(), std::strerror(ENOENT)));
         con.end_program(1);  // a script or cron job sees that no table was made
     }
 

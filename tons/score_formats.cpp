@@ -38,9 +38,10 @@ AdjectiveTexts read_adjective_texts(const files::GameDirectory& directory) {
     const race_names::NameTable names = race_names::read_race_names(directory);
     AdjectiveTexts texts;
     for (int race = 1; race <= race_count; ++race) {
+        // The blanks that fill the field out go; blanks the name begins
+        // with are part of it, as quorvine --list shows them.
         std::string text = console::cp437_text(names.field(race, race_names::NameForm::adjective));
-        const auto first = text.find_first_not_of(' ');
-        text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+        text.erase(text.find_last_not_of(' ') + 1);
         texts[static_cast<std::size_t>(race - 1)] = text;
     }
     return texts;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -58,13 +60,36 @@ TEST(CommandLine, HelpIsMadeFromTheOptionTable) {
                   "      --get=NAME  show a value\n"
                   "      --list      list every value\n"
                   "      --level=N   choose a level\n"
+                  "A long option may be shortened while no other starts the same: --he is --help.\n"
                   "\n"
-                  "More.\n")
+                  "More.\n"
+                  "\n"
+                  "The manual page tells the rest: man tool\n")
             << option;
     }
+}
+
+/// The value of the first "FIELD: value" line of the package's copyright file.
+std::string copyright_field(const std::string& field) {
+    std::ifstream file(std::filesystem::path(VOSTREL_SOURCE_DIR) / "packaging" / "copyright");
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with(field + ": ")) return line.substr(field.size() + 2);
+    }
+    return "no " + field + " line";
+}
+
+TEST(CommandLine, VersionNamesTheHolderAndTheLicenceThePackageDeclares) {
     const Parsed v = run({"-V"});
     EXPECT_EQ(v.line.exit_status, 0);
-    EXPECT_EQ(v.out.rfind("tool (Vostrel host tools) ", 0), 0u) << v.out;
+    std::istringstream lines(v.out);
+    std::string version, copyright, licence;
+    std::getline(lines, version);
+    std::getline(lines, copyright);
+    std::getline(lines, licence);
+    EXPECT_EQ(version.rfind("tool (Vostrel host tools) ", 0), 0u) << v.out;
+    EXPECT_EQ(copyright, "Copyright (C) " + copyright_field("Copyright"));
+    EXPECT_EQ(licence.rfind("License " + copyright_field("License") + ": <https://", 0), 0u) << licence;
+    EXPECT_NE(v.out.find("\nThere is NO WARRANTY, to the extent permitted by law.\n"), std::string::npos) << v.out;
 }
 
 TEST(CommandLine, UsageFaultsNameTheProgramAndEndWithStatus2) {

@@ -14,11 +14,13 @@ using namespace faults;
 
 struct Error {
     int number;
-    std::string wording;
+    std::string wording;         ///< on the screen
+    std::string system_wording;  ///< on standard error
     std::string name;
 };
-const Error errors[] = {
-    {ENOSPC, "Disk full", "ENOSPC"}, {EIO, "Device I/O error", "EIO"}, {EACCES, "Permission denied", "EACCES"}};
+const Error errors[] = {{ENOSPC, "Disk full", "No space left on device", "ENOSPC"},
+                        {EIO, "Device I/O error", "Input/output error", "EIO"},
+                        {EACCES, "Permission denied", "Permission denied", "EACCES"}};
 
 /// What a run must leave, read from the calls it made: a file is new
 /// exactly when the rename onto it went through; the failure stop names
@@ -152,7 +154,7 @@ TEST_P(SaveWalk, EveryFailingCallLeavesOldOrNewFilesAndNamesTheFile) {
                     const std::string path = (dir / *e.named).string();
                     EXPECT_EQ(run.status, 1);
                     const std::string line = failure_line(e, error, path);
-                    EXPECT_EQ(run.errors, save.name + ": " + path + ": " + error.wording + "\n");
+                    EXPECT_EQ(run.errors, save.name + ": " + path + ": " + error.system_wording + "\n");
                     const auto shown = std::find_if(run.rows.begin(), run.rows.end(),
                                                     [&](const std::string& row) { return row.ends_with(line); });
                     ASSERT_NE(shown, run.rows.end()) << "the failure on the screen";
@@ -161,7 +163,8 @@ TEST_P(SaveWalk, EveryFailingCallLeavesOldOrNewFilesAndNamesTheFile) {
                 } else {
                     EXPECT_EQ(run.status, 0);
                     // A report with blank race names is no silent success.
-                    const std::string warning = save.name + ": " + (dir / "RACE.NM").string() + ": " + error.wording +
+                    const std::string warning = save.name + ": " + (dir / "RACE.NM").string() + ": " +
+                                                error.system_wording +
                                                 "; the race names in CONFIG.TXT were left blank\n";
                     EXPECT_EQ(run.errors, e.blank_lookups.empty() ? "" : warning);
                 }

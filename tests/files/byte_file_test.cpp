@@ -117,15 +117,26 @@ TEST(SafeSave, PatchKeepsTheTailAndGrowsAShortFileWithZeros) {
     EXPECT_EQ(test::read_file(dir / "NEW"), (Bytes{5}));
 }
 
-TEST(FileFailure, OneWordingPerCause) {
-    const std::pair<int, const char*> cases[] = {
-        {ENOENT, "Path not found: cannot write /g/F"},
-        {ENOSPC, "Disk full: cannot write /g/F"},
-        {EACCES, "Permission denied: cannot write /g/F"},
-        {EIO, "Device I/O error: cannot write /g/F"},
+TEST(FileFailure, TheScreenInItsOwnWordsTheShellInTheSystems) {
+    struct Case {
+        int error_number;
+        const char* screen;
+        const char* shell;
     };
-    for (auto [error_number, text] : cases)
-        EXPECT_STREQ(files::file_failure(error_number, "write", "/g/F").what(), text);
+    const Case cases[] = {
+        {ENOENT, "Path not found: cannot write /g/F", "prog: /g/F: No such file or directory"},
+        {ENOSPC, "Disk full: cannot write /g/F", "prog: /g/F: No space left on device"},
+        {EACCES, "Permission denied: cannot write /g/F", "prog: /g/F: Permission denied"},
+        {EIO, "Device I/O error: cannot write /g/F", "prog: /g/F: Input/output error"},
+        {ELOOP, "Path not found: cannot write /g/F", "prog: /g/F: Too many levels of symbolic links"},
+        {ENXIO, "Not a regular file: cannot write /g/F", "prog: /g/F: Not a regular file"},
+        {EXDEV, "Invalid cross-device link: cannot write /g/F", "prog: /g/F: Invalid cross-device link"},
+    };
+    for (const Case& c : cases) {
+        const base::Failure failure = files::file_failure(c.error_number, "write", "/g/F");
+        EXPECT_STREQ(failure.what(), c.screen);
+        EXPECT_EQ(failure.shell_line("prog"), c.shell);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kelvard_fixture.hpp"
+#include "tests/support/ordinary_user.hpp"
 
 namespace {
 
@@ -42,18 +43,37 @@ TEST(StartUp, AZeroRecordOnPageOneWithTheFrameInItsColours) {
     EXPECT_EQ(k.session.backend.beeps(), 0);
 }
 
-TEST(StartUp, AMissingGameDirectoryIsReportedBeforeAnyEditing) {
-    KelvardRun k;
+/// Runs kelvard on `folder`, which it cannot use: the failure stop's first
+/// row and the line on standard error.
+std::pair<std::string, std::string> refused_start(KelvardRun& k, const std::filesystem::path& folder) {
     k.session.backend.add_script("x");
     testing::internal::CaptureStderr();
     const auto status = k.session.run(
-        [&] { kelvard::run_kelvard(k.session.console, files::GameDirectory::from_typed((k.dir / "nope").string())); });
+        [&] { kelvard::run_kelvard(k.session.console, files::GameDirectory::from_typed(folder.string())); });
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1);
-    const std::string message = "Path not found: the game directory " + (k.dir / "nope").string() + "\\ does not exist";
-    EXPECT_EQ(k.row_text(1), message);
-    EXPECT_EQ(err, "kelvard: " + (k.dir / "nope").string() + ": Path not found\n");
     EXPECT_EQ(k.row_text(2), "Hit any key to return to system");
+    return {k.row_text(1), err};
+}
+
+TEST(StartUp, AGameDirectoryThatCannotBeUsedIsReportedBeforeAnyEditing) {
+    KelvardRun missing;
+    const auto nope = missing.dir / "nope";
+    EXPECT_EQ(refused_start(missing, nope),
+              std::pair("Path not found: the game directory " + nope.string() + "\\ does not exist",
+                        "kelvard: " + nope.string() + ": No such file or directory\n"));
+
+    // Behind a folder that may not be entered, the game directory is there
+    // all the same: refused, not missing.
+    KelvardRun locked;
+    const auto game = locked.dir / "locked" / "game";
+    std::filesystem::create_directories(game);
+    test::as_ordinary_user(locked.dir.path(), [&] {
+        std::filesystem::permissions(locked.dir / "locked", std::filesystem::perms::owner_read);
+        EXPECT_EQ(refused_start(locked, game), std::pair("Permission denied: cannot enter " + game.string(),
+                                                         "kelvard: " + game.string() + ": Permission denied\n"));
+        std::filesystem::permissions(locked.dir / "locked", std::filesystem::perms::owner_all);
+    });
 }
 
 TEST(Keys, PagesWrapAroundAndTitlesCoverEachOther) {

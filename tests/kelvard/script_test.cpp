@@ -261,7 +261,7 @@ TEST(KelvardScript, FileFailuresEndWithOneLineAndStatusOne) {
         const Outcome o = run(s, empty);
         EXPECT_EQ(o.status, 1);
         EXPECT_EQ(o.out, "");
-        EXPECT_EQ(o.err, "kelvard: " + (empty / "KELVARD.HST").string() + ": Path not found\n");
+        EXPECT_EQ(o.err, "kelvard: " + (empty / "KELVARD.HST").string() + ": No such file or directory\n");
         EXPECT_TRUE(test::folder_entries(empty.path()).empty());
     }
 
@@ -269,7 +269,7 @@ TEST(KelvardScript, FileFailuresEndWithOneLineAndStatusOne) {
     write_game(dir, house_rules());
     const Outcome missing = run(applying((dir / "nothere.cfg").string()), dir);
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "kelvard: " + (dir / "nothere.cfg").string() + ": Path not found\n");
+    EXPECT_EQ(missing.err, "kelvard: " + (dir / "nothere.cfg").string() + ": No such file or directory\n");
 
     fs::permissions(dir / "KELVARD.HST", fs::perms::owner_read);
     const auto before = test::folder_contents(dir.path());
@@ -278,6 +278,13 @@ TEST(KelvardScript, FileFailuresEndWithOneLineAndStatusOne) {
         EXPECT_EQ(refused.status, 1);
         EXPECT_EQ(refused.err, "kelvard: " + (dir / "KELVARD.HST").string() + ": Permission denied\n");
         EXPECT_EQ(test::folder_contents(dir.path()), before);
+
+        // A game folder that may not be entered hides its record: refused, not missing.
+        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_write);
+        const Outcome hidden = run(listing(), dir);
+        fs::permissions(dir.path(), fs::perms::owner_all);
+        EXPECT_EQ(hidden.status, 1);
+        EXPECT_EQ(hidden.err, "kelvard: " + (dir / "KELVARD.HST").string() + ": Permission denied\n");
     });
 }
 

@@ -34,7 +34,7 @@ HOSTILE = [
      "\u263a\u266a\u25d9\u2302"),
     (b"Th\x84ssid \xe4 Swarm", b"Th\x84ssid", "Th\u00e4ssid \u03a3 Swarm", "Th\u00e4ssid"),
     (b"", b"", "Race 8", "Race 8"),
-    (b"  The Orrin Collective", b"  Orrin", "The Orrin Collective", "Orrin"),
+    (b"  The Orrin Collective", b"  Orrin", "The Orrin Collective", "  Orrin"),
     (b"<style>*{color:red}", b"<style>", "<style>*{color:red}", "<style>"),
     (b"']]><x y='", b"`${1}`", "']]><x y='", "`${1}`"),
 ]

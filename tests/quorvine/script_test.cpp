@@ -168,7 +168,7 @@ TEST(QuorvineScript, AGameWithoutRaceNames) {
     const Outcome listed = run(Script{.list = true}, dir);
     EXPECT_EQ(listed.status, 1);
     EXPECT_EQ(listed.out, "");
-    EXPECT_EQ(listed.err, "quorvine: " + (dir / "RACE.NM").string() + ": Path not found\n");
+    EXPECT_EQ(listed.err, "quorvine: " + (dir / "RACE.NM").string() + ": No such file or directory\n");
     EXPECT_TRUE(test::folder_entries(dir.path()).empty()) << "reading makes no file";
 
     ASSERT_EQ(run(setting({"2.long=Second"}), dir).status, 0);

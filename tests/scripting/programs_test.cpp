@@ -147,8 +147,8 @@ TEST(ScriptingPrograms, UsageFaultsAndRefusalsWriteNothing) {
          "quorvine: --json goes with --list\nTry 'quorvine --help' for more information.\n"},
         {tons + " --format=xml game", 2,
          "tons: invalid format 'xml' (text, csv, json or html)\nTry 'tons --help' for more information.\n"},
-        {kelvard + " --list game/missing", 1, "kelvard: game/missing/KELVARD.HST: Path not found\n"},
-        {kelvard + " --apply nothere.cfg game", 1, "kelvard: nothere.cfg: Path not found\n"},
+        {kelvard + " --list game/missing", 1, "kelvard: game/missing/KELVARD.HST: No such file or directory\n"},
+        {kelvard + " --apply nothere.cfg game", 1, "kelvard: nothere.cfg: No such file or directory\n"},
         {"timeout 10 " + kelvard + " --get mine_hit_odds fifo", 1, "kelvard: fifo/KELVARD.HST: Not a regular file\n"},
         {"timeout 10 " + kelvard + " --set mine_hit_odds=3 fifo", 1, "kelvard: fifo/KELVARD.HST: Not a regular file\n"},
         {"timeout 10 " + quorvine + " --list fifo", 1, "quorvine: fifo/RACE.NM: Not a regular file\n"},
@@ -179,6 +179,28 @@ TEST(ScriptingPrograms, HelpListsEveryOptionOnItsOwnLine) {
         EXPECT_NE(help.out.find("[GAME-DIRECTORY]\n"), std::string::npos) << help.out;
         for (const std::string& option : options)
             EXPECT_NE(help.out.find("\n      " + option + "  "), std::string::npos) << command << " " << option;
+    }
+}
+
+TEST(ScriptingPrograms, OutputThatCannotBeWrittenEndsWithStatusOneAndTheSystemsReason) {
+    test::TempDir dir;
+    copy_sample(dir / "game");
+    const std::pair<std::string, std::string> commands[] = {
+        {"kelvard", kelvard + " --help"},
+        {"kelvard", kelvard + " --version"},
+        {"kelvard", kelvard + " --list game"},
+        {"quorvine", quorvine + " --help"},
+        {"quorvine", quorvine + " --version"},
+        {"quorvine", quorvine + " --list game"},
+        {"tons", tons + " --help"},
+        {"tons", tons + " --version"},
+        {"tons", tons + " --format=csv game"},
+    };
+    for (const auto& [name, command] : commands) {
+        // Standard output closed, as `>&-` leaves it.
+        const Ran closed = run(command + " >&-", dir.path());
+        EXPECT_EQ(closed.status, 1) << command;
+        EXPECT_EQ(closed.err, name + ": standard output: Bad file descriptor\n") << command;
     }
 }
 

@@ -44,18 +44,22 @@ std::optional<std::string> readme_key_table(const std::string& name) {
 
 std::optional<std::string> man_key_table(const std::string& page, const std::string& subsection) {
     std::istringstream source(read_text(std::filesystem::path(VOSTREL_SOURCE_DIR) / "man" / "man1" / (page + ".1")));
+    // Each item is a .TP, the line of its keys, then the lines of its text.
     std::vector<std::pair<std::string, std::string>> items;
     bool in_keys = false;
     bool in_list = false;
+    bool keys_next = false;
     for (std::string line; std::getline(source, line);) {
-        if (line.starts_with(".Sh ")) in_keys = line == ".Sh KEYS";
+        if (in_list && (line.starts_with(".SS ") || line.starts_with(".SH "))) break;
+        if (line.starts_with(".SH ")) in_keys = line == ".SH KEYS";
         if (!in_keys) continue;
-        if (line == ".Ss " + subsection) {
+        if (line == ".SS " + subsection) {
             in_list = true;
-        } else if (in_list && (line == ".El" || line.starts_with(".Ss "))) {
-            break;
-        } else if (in_list && line.starts_with(".It ")) {
-            items.push_back({line.substr(4), ""});
+        } else if (in_list && line == ".TP") {
+            keys_next = true;
+        } else if (in_list && keys_next) {
+            items.push_back({line, ""});
+            keys_next = false;
         } else if (in_list && !items.empty() && !line.starts_with(".")) {
             std::string& text = items.back().second;
             text += (text.empty() ? "" : " ") + line;

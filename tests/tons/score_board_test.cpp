@@ -223,7 +223,7 @@ TEST(MissingTonnage, TwoErrorLinesStatusOneAndNoFileTouched) {
         const Outcome outcome = run_tons(tons::tons_directory(c.words));
         // Standard output is no terminal here (as in a pipe or cron): the
         // shell hears of it too.
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "tons: " + c.path + ": File not found\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "tons: " + c.path + ": No such file or directory\n");
 
         EXPECT_EQ(outcome.status, 1);
         const Lines rows = missing_rows(c.error_line);
@@ -311,10 +311,14 @@ TEST(TonsLog, AFileThatCannotBeReadOrWrittenStopsWithStatusOneAndLeavesTheOldLog
         const char* file;
         fs::perms perms;
         std::string action;
+        bool on_the_folder = false;  ///< the permissions are the game folder's
     };
     const Case cases[] = {
         {"read-only TONS.LOG", "TONS.LOG", fs::perms::owner_read, "Permission denied: cannot write "},
         {"unreadable RACE.NM", "RACE.NM", fs::perms::none, "Permission denied: cannot open "},
+        // TONS.HST is there, only hidden: refused, not missing.
+        {"a game folder that may not be entered", "TONS.HST", fs::perms::owner_read | fs::perms::owner_write,
+         "Permission denied: cannot open ", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,12 +326,15 @@ TEST(TonsLog, AFileThatCannotBeReadOrWrittenStopsWithStatusOneAndLeavesTheOldLog
         make_game(dir.path(), tonnage_file(sample_totals, sample_this_turn));
         test::write_file(dir / "TONS.LOG", "an older table\r\n");
         test::as_ordinary_user(dir.path(), [&] {
-            fs::permissions(dir / c.file, c.perms);
             const auto before = snapshot(dir.path());
+            const fs::path refused = c.on_the_folder ? dir.path() : dir / c.file;
+            const fs::perms kept = fs::status(refused).permissions();
+            fs::permissions(refused, c.perms);
 
             testing::internal::CaptureStderr();
             const Outcome outcome = run_tons(dir.game_directory());
             const std::string errors = testing::internal::GetCapturedStderr();
+            fs::permissions(refused, kept);
 
             const std::string failure = c.action + (dir / c.file).string();
             EXPECT_EQ(outcome.status, 1);

@@ -50,7 +50,7 @@ TEST(ScoreFormats, CsvRows) {
         << "whole numbers, where the table cuts them to nine columns";
 }
 
-TEST(ScoreFormats, AdjectivesAreTrimmedUtf8AndQuotedWhereCsvNeedsIt) {
+TEST(ScoreFormats, AdjectivesLoseTheirTrailingBlanksAndAreUtf8QuotedWhereCsvNeedsIt) {
     test::TempDir dir;
     make_game(dir.path(), tonnage_file({}, {}));
     test::Bytes names = race_file();
@@ -71,13 +71,13 @@ TEST(ScoreFormats, AdjectivesAreTrimmedUtf8AndQuotedWhereCsvNeedsIt) {
     std::getline(rows, second);
     std::getline(rows, third);
     std::getline(rows, fourth);
-    EXPECT_EQ(first, "1,\"Maal, Free\",0,0");
+    EXPECT_EQ(first, "1,\"  Maal, Free\",0,0") << "the blanks a name begins with are part of it";
     EXPECT_EQ(second, "2,\"Kor\"\"ak\",0,0");
     EXPECT_EQ(third, "3,Thässid☼,0,0") << "the stored characters, where the table shows blanks";
     EXPECT_EQ(fourth, "4,,0,0");
 
     const auto json = nlohmann::json::parse(run_data(dir, tons::Format::json).out);
-    EXPECT_EQ(json[0].at("adjective"), "Maal, Free");
+    EXPECT_EQ(json[0].at("adjective"), "  Maal, Free");
     EXPECT_EQ(json[1].at("adjective"), "Kor\"ak");
     EXPECT_EQ(json[2].at("adjective"), "Thässid☼");
 }
@@ -131,7 +131,7 @@ TEST(ScoreFormats, FailuresPrintNoRows) {
     const Printed missing = run_data(dir, tons::Format::html);
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
-    EXPECT_EQ(missing.err, "tons: " + (dir / "TONS.HST").string() + ": Path not found\n");
+    EXPECT_EQ(missing.err, "tons: " + (dir / "TONS.HST").string() + ": No such file or directory\n");
     EXPECT_EQ(test::folder_entries(dir.path()), Lines{});
 
     make_game(dir.path(), tonnage_file(sample_totals, sample_this_turn));

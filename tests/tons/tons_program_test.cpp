@@ -159,7 +159,7 @@ TEST(TonsProgram, AMissingTonnageFileIsToldOnStandardErrorOutsideATerminal) {
     const std::string errors =
         test::shell_output("cd " + quoted(dir.path().string()) + " && timeout 20 " +
                            quoted(test::built_program("tons").string()) + " lost </dev/null 2>&1 >/dev/null");
-    EXPECT_EQ(errors, "tons: lost/TONS.HST: File not found\n");
+    EXPECT_EQ(errors, "tons: lost/TONS.HST: No such file or directory\n");
 }
 
 TEST(TonsProgram, OptionsAreAnsweredAndAnUnknownOneTouchesNothing) {
