@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -104,9 +105,8 @@ int main(int argc, char** argv) {
     const Figures set_in_process = time_runs(runs, [&](int i) {
         kelvard::Script script;
         script.changes.push_back({script::Change::Source::set, value(i)});
-        std::istringstream in;
         std::ostringstream out, err;
-        if (kelvard::run_script(script, directory, in, out, err) != 0) std::exit(1);
+        if (kelvard::run_script(script, directory, STDIN_FILENO, out, err) != 0) std::exit(1);
     });
 
     std::printf("kelvard from a script in %s, %d runs each\n\n", folder.c_str(), runs);

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/shell_quote.hpp"
+
 #ifndef VOSTREL_VERSION
 #define VOSTREL_VERSION "unknown"
 #endif
@@ -116,18 +118,20 @@ CommandLine read_command_line(const Program& program, int argc, char** argv, std
         if (id == '?' || id == ':') {
             const std::string word = optind > previous ? argv[optind - 1] : argv[previous];
             std::string reason;
+            // The word as typed is quoted as the shell would write it, so
+            // that no byte of it reaches the terminal as a control.
             if (optopt != 0 && optopt < first_option_id && optopt != help_id && optopt != version_id)
-                reason = std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
+                reason = "invalid option -- " + base::quoted(std::string(1, static_cast<char>(optopt)));
             else if (optopt >= first_option_id)
                 reason =
-                    "option '" + word.substr(0, word.find('=')) + "' " +
+                    "option " + base::quoted(word.substr(0, word.find('='))) + " " +
                     (program.options[static_cast<std::size_t>(optopt - first_option_id)].argument == Argument::required
                          ? "requires an argument"
                          : "doesn't allow an argument");
             else if (is_ambiguous(table, word))
-                reason = "option '" + word.substr(0, word.find('=')) + "' is ambiguous";
+                reason = "option " + base::quoted(word.substr(0, word.find('='))) + " is ambiguous";
             else
-                reason = "unrecognized option '" + word + "'";
+                reason = "unrecognized option " + base::quoted(word);
             line.exit_status = usage_fault(program, reason, err);
             return line;
         }

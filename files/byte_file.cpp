@@ -19,7 +19,14 @@ bool is_refusal(int error_number) { return error_number == EACCES || error_numbe
 
 bool regular_file_exists(const std::filesystem::path& path, std::string_view action) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
+    if (::stat(path.c_str(), &st) != 0) {
+        // A link that leads nowhere (a share that is not mounted, a loop)
+        // is no missing file: a save would put a new file in its place.
+        const int error_number = errno;
+        if ((error_number == ENOENT || error_number == ELOOP) && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            throw broken_link(error_number, action, path);
+        return false;
+    }
     if (!S_ISREG(st.st_mode)) throw not_regular_file(action, path);
     return true;
 }
@@ -75,6 +82,8 @@ base::Failure ByteFile::read_failure(int error_number) const {
 
 Bytes ByteFile::read(std::int64_t position, std::size_t count) const {
     Bytes bytes(count, 0);
+    // Past the end of a file that may only be written, the zeros need no read.
+    if (read_refusal_ != 0 && position - 1 >= size()) return bytes;
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = pread(fd_, bytes.data() + done, count - done,

@@ -17,8 +17,9 @@ using Bytes = std::vector<std::uint8_t>;
 enum class WhenMissing { fail, create_empty };
 
 /// Whether a regular file is at `path` (links followed). Throws the
-/// "Not a regular file" failure of `action` when something else is there;
-/// false when nothing is, or when it cannot be told (the open then says why).
+/// "Not a regular file" failure of `action` when something else is there,
+/// and the broken link failure for a link that leads nowhere; false when
+/// nothing is, or when it cannot be told (the open then says why).
 bool regular_file_exists(const std::filesystem::path& path, std::string_view action);
 
 /// regular_file_exists, for a file that must be there: "Path not found"

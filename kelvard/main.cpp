@@ -18,6 +18,7 @@ constexpr cli::Option options[] = {
     {"apply", Argument::required, "FILE", "change the settings in FILE ('-': standard input)"},
     {"defaults", Argument::none, {}, "write the built-in defaults, as D then S do"},
     {"report", Argument::none, {}, "write CONFIG.TXT again from KELVARD.HST"},
+    {"restore", Argument::none, {}, "put KELVARD.BAK back (the record saved before the last save)"},
     {"json", Argument::none, {}, "with --list, --get or --diff: print JSON"},
 };
 
@@ -58,6 +59,7 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
         .diff = command_line.has("diff"),
         .defaults = command_line.has("defaults"),
         .report = command_line.has("report"),
+        .restore = command_line.has("restore"),
         .json = command_line.has("json"),
     };
     for (const cli::Given& given : command_line.options) {
@@ -65,7 +67,7 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
         if (given.name == "apply") script.changes.push_back({script::Change::Source::apply, given.value});
     }
     if (const auto reason = kelvard::script_usage_fault(script)) return cli::usage_fault(program, *reason, std::cerr);
-    return kelvard::run_script(script, directory, std::cin, std::cout, std::cerr);
+    return kelvard::run_script(script, directory, script::standard_input(), std::cout, std::cerr);
 }
 
 }  // namespace

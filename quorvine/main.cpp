@@ -14,6 +14,7 @@ constexpr cli::Option options[] = {
     {"list", Argument::none, {}, "print each race's number and three names, TAB between"},
     {"set", Argument::required, "R.FIELD=TEXT", "rename a race (repeatable; all checked first)"},
     {"apply", Argument::required, "FILE", "rename races as FILE says ('-': standard input)"},
+    {"restore", Argument::none, {}, "put RACE.BAK back (the names saved before the last save)"},
     {"json", Argument::none, {}, "with --list: print JSON"},
 };
 
@@ -47,13 +48,14 @@ const cli::Program program{
 
 /// The options, as quorvine's scripting interface takes them.
 int run_script(const cli::CommandLine& command_line, const files::GameDirectory& directory) {
-    quorvine::Script script{.list = command_line.has("list"), .json = command_line.has("json")};
+    quorvine::Script script{
+        .list = command_line.has("list"), .restore = command_line.has("restore"), .json = command_line.has("json")};
     for (const cli::Given& given : command_line.options) {
         if (given.name == "set") script.changes.push_back({script::Change::Source::set, given.value});
         if (given.name == "apply") script.changes.push_back({script::Change::Source::apply, given.value});
     }
     if (const auto reason = quorvine::script_usage_fault(script)) return cli::usage_fault(program, *reason, std::cerr);
-    return quorvine::run_script(script, directory, std::cin, std::cout, std::cerr);
+    return quorvine::run_script(script, directory, script::standard_input(), std::cout, std::cerr);
 }
 
 }  // namespace

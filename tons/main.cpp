@@ -1,10 +1,10 @@
 #include <iostream>
 
+#include "base/shell_quote.hpp"
 #include "cli/command_line.hpp"
 #include "console/console.hpp"
 #include "console/plain_backend.hpp"
 #include "console/run_program.hpp"
-#include "script/utf8.hpp"
 #include "tons/score_board.hpp"
 #include "tons/score_formats.hpp"
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     for (const std::string& name : command_line.values("format")) {
         const auto named = tons::format_named(name);
         if (!named)
-            return cli::usage_fault(program, "invalid format '" + script::printable(name) + "' (text, csv or json)",
+            return cli::usage_fault(program, "invalid format " + base::quoted(name) + " (text, csv or json)",
                                     std::cerr);
         format = *named;
     }

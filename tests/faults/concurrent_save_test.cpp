@@ -76,7 +76,8 @@ TEST(ConcurrentSaves, KelvardSessionsSavingAtOnceLeaveARecordAndAReportOfTheSame
             ++inconsistent;
     }
     EXPECT_EQ(inconsistent, 0) << "of " << rounds << " rounds, CONFIG.TXT reported another record";
-    EXPECT_EQ(test::folder_entries(dir.path()), (std::vector<std::string>{"CONFIG.TXT", "KELVARD.HST", "RACE.NM"}));
+    EXPECT_EQ(test::folder_entries(dir.path()),
+              (std::vector<std::string>{"CONFIG.TXT", "KELVARD.BAK", "KELVARD.HST", "RACE.NM"}));
 }
 
 TEST(ConcurrentSaves, ASaveWaitsWhileAnotherHoldsTheGameDirectory) {

@@ -207,7 +207,7 @@ TEST(KelvardScript, RefusedCommandsWriteNothing) {
         {{"small_meteor_min.0=5"}, "", "kelvard: small_meteor_min.0: no such setting\n"},
         {{"mine_hit_odds"}, "", "kelvard: mine_hit_odds: not NAME=VALUE\n"},
         {{"=5"}, "", "kelvard: =5: not NAME=VALUE\n"},
-        {{"mine\x1b[2Jhit=1"}, "", "kelvard: mine\\x1B[2Jhit: no such setting\n"},
+        {{"mine\x1b[2Jhit=1"}, "", "kelvard: 'mine'$'\\033''[2Jhit': no such setting\n"},
         // Good assignments are not written when another is refused.
         {{"mine_hit_odds=5", "ship_visible_range=3001", "web_hit_odds=9", "tax_rate.2=49"},
          "",

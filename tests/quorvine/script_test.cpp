@@ -112,9 +112,10 @@ TEST(QuorvineScript, RefusedChangesWriteNothing) {
          "quorvine: 3.long: " + std::string(31, 'L') + " is longer than 30 characters\n"},
         {{"3.long=Ørsted"}, "", "quorvine: 3.long: Ø has no code page 437 form\n"},
         {{"3.long=5 €"}, "", "quorvine: 3.long: € has no code page 437 form\n"},
-        {{"3.long=a\tb"}, "", "quorvine: 3.long: contains a control character (\\x09)\n"},
-        {{"3.long=\x1b[2J"}, "", "quorvine: 3.long: contains a control character (\\x1B)\n"},
-        {{"3.long=a\u0085b"}, "", "quorvine: 3.long: contains a control character (\\xC2\\x85)\n"},
+        {{"3.long=Ab\u202Ec"}, "", "quorvine: 3.long: $'\\342\\200\\256' has no code page 437 form\n"},
+        {{"3.long=a\tb"}, "", "quorvine: 3.long: contains a control character ($'\\t')\n"},
+        {{"3.long=\x1b[2J"}, "", "quorvine: 3.long: contains a control character ($'\\033')\n"},
+        {{"3.long=a\u0085b"}, "", "quorvine: 3.long: contains a control character ($'\\302\\205')\n"},
         {{"3.long=Caf\xe9"}, "", "quorvine: 3.long: not UTF-8 text\n"},
         // Every fault of a command is told, and the good changes are not written.
         {{"1.long=The First", "2.adjective=Ostrethian Far", "3.short=Orrin"},
@@ -148,7 +149,7 @@ TEST(QuorvineScript, CodePage437BothWays) {
         {"\xC0\xAF", "not UTF-8 text"},          // an overlong "/"
         {"\xED\xA0\x80", "not UTF-8 text"},      // a surrogate
         {"\xF4\x90\x80\x80", "not UTF-8 text"},  // beyond U+10FFFF
-        {"\x7F", "contains a control character (\x7F)"},
+        {"\x7F", "contains a control character ($'\\177')"},
         {"\u00F8", "ø has no code page 437 form"},
         {"\U0001F680", "\U0001F680 has no code page 437 form"},
     };

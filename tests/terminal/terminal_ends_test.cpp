@@ -273,25 +273,31 @@ struct Signalled {
     }
 };
 
+/// SIGTERM as TERM, a real-time signal as RTMIN+3.
+std::string signal_name(int number) {
+    if (const char* name = sigabbrev_np(number)) return name;
+    return "RTMIN_" + std::to_string(number - SIGRTMIN);
+}
+
 class EndingSignal : public testing::TestWithParam<int> {};
 
 TEST_P(EndingSignal, GivesTheTerminalBackAndEndsWith128PlusTheSignal) {
     const int number = GetParam();
-    const std::string what = std::string("signal ") + sigabbrev_np(number);
+    const std::string what = "signal " + signal_name(number);
     Signalled run(number);
     EXPECT_EQ(run.pty.wait_for_exit(), 128 + number) << what;
     EXPECT_FALSE(run.pty.ended_by_signal()) << what << ": the program ends by itself";
     run.expect_terminal_given_back(what);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EndingSignal, testing::ValuesIn(console::ending_signals),
-                         [](const auto& number) { return std::string(sigabbrev_np(number.param)); });
+INSTANTIATE_TEST_SUITE_P(Table, EndingSignal, testing::ValuesIn(console::ending_signals()),
+                         [](const auto& number) { return signal_name(number.param); });
 
 class CrashSignal : public testing::TestWithParam<int> {};
 
 TEST_P(CrashSignal, GivesTheTerminalBackAndDiesByTheSameSignal) {
     const int number = GetParam();
-    const std::string what = std::string("signal ") + sigabbrev_np(number);
+    const std::string what = "signal " + signal_name(number);
     Signalled run(number);
     EXPECT_EQ(run.pty.wait_for_exit(), 128 + number) << what;
     EXPECT_TRUE(run.pty.ended_by_signal()) << what << ": the process dies by the signal";
@@ -299,7 +305,7 @@ TEST_P(CrashSignal, GivesTheTerminalBackAndDiesByTheSameSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CrashSignal, testing::ValuesIn(console::crash_signals),
-                         [](const auto& number) { return std::string(sigabbrev_np(number.param)); });
+                         [](const auto& number) { return signal_name(number.param); });
 
 // ---------------------------------------------------------------- Ctrl-Z
 
