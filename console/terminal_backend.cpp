@@ -167,14 +167,15 @@ TerminalBackend::TerminalBackend() : curses_(std::make_unique<Curses>()) {
     curses_->screen = newterm(nullptr, stdout, stdin);
     if (curses_->screen == nullptr) {
         release_signals();
-        throw base::Failure(std::string("Unknown terminal type: ") + (term ? base::quoted(term) : "(TERM is not set)"));
+        throw base::Failure(std::string("Unknown terminal type: ") +
+                            (term ? base::quoted_if_needed(term) : "(TERM is not set)"));
     }
     if (terminal_string("cup").empty()) {
         endwin();
         delscreen(curses_->screen);
         release_signals();
         throw base::Failure(std::string("Terminal type cannot place the cursor: ") +
-                            (term ? base::quoted(term) : "(TERM is not set)"));
+                            (term ? base::quoted_if_needed(term) : "(TERM is not set)"));
     }
     active_ = true;
     cbreak();

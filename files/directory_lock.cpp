@@ -55,7 +55,16 @@ public:
         const pid_t parent = ::getpid();
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::close(ends[0]);
+            // It holds nothing of the program's but the open folder and its
+            // end of the pipe (another open of a folder the program holds,
+            // kept here, would keep that lock from ever being given back).
+            const int keep[2] = {std::min(fd, ends[1]), std::max(fd, ends[1])};
+            unsigned first = STDERR_FILENO + 1;
+            for (int k : keep) {
+                if (static_cast<unsigned>(k) > first) ::close_range(first, static_cast<unsigned>(k) - 1, 0);
+                first = std::max(first, static_cast<unsigned>(k) + 1);
+            }
+            ::close_range(first, ~0U, 0);
             // It ends with the program that started it, however that ends,
             // and only the program's own signals act on the program.
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "console/cp437.hpp"
+#include "files/file_failure.hpp"
 #include "quorvine_fixture.hpp"
 #include "tests/support/script_run.hpp"
 
@@ -180,6 +181,32 @@ TEST(QuorvineScript, AGameWithoutRaceNames) {
     EXPECT_EQ(run(Script{.list = true}, dir).out.rfind("1\t\t\t\n2\tSecond\t\t\n3\t\t\t\n", 0), 0U);
 }
 
+// Every save keeps the RACE.NM it replaces as RACE.BAK, tail and all;
+// --restore swaps the two, so that a second --restore undoes the first.
+// Without a backup there is nothing to restore, and nothing is written.
+TEST(QuorvineScript, EachSaveKeepsTheNamesItReplacesAndRestoreSwapsThemBack) {
+    test::TempDir dir;
+    test::Bytes first = test::bytes_of(test::sample_names());
+    first.resize(700, 0xEE);
+    test::write_file(dir / "RACE.NM", first);
+
+    const Outcome none = run(Script{.restore = true}, dir);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, files::file_failure(ENOENT, "read", dir / "RACE.BAK").shell_line("quorvine") + "\n");
+    EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{"RACE.NM"});
+
+    ASSERT_EQ(run(setting({"2.long=Second"}), dir).status, 0);
+    const test::Bytes second = test::read_file(dir / "RACE.NM");
+    EXPECT_NE(second, first);
+    const std::pair<test::Bytes, test::Bytes> after[] = {{first, second}, {second, first}};
+    EXPECT_EQ(test::read_file(dir / "RACE.BAK"), first);
+    for (const auto& [names, backup] : after) {
+        ASSERT_EQ(run(Script{.restore = true}, dir).status, 0);
+        EXPECT_EQ(test::read_file(dir / "RACE.NM"), names);
+        EXPECT_EQ(test::read_file(dir / "RACE.BAK"), backup);
+    }
+}
+
 TEST(QuorvineScript, JsonListsTheRaces) {
     test::TempDir dir;
     NameTable t = test::sample_names();
@@ -203,6 +230,8 @@ TEST(QuorvineScript, OptionsThatCannotGoTogether) {
     apply_and_list.list = true;
     EXPECT_EQ(quorvine::script_usage_fault(set_and_list), "--list cannot be combined with --set");
     EXPECT_EQ(quorvine::script_usage_fault(apply_and_list), "--list cannot be combined with --apply");
+    EXPECT_EQ(quorvine::script_usage_fault(Script{.list = true, .restore = true}),
+              "--list cannot be combined with --restore");
     EXPECT_EQ(quorvine::script_usage_fault(Script{.json = true}), "--json goes with --list");
     EXPECT_EQ(quorvine::script_usage_fault(Script{.list = true, .json = true}), std::nullopt);
 }
