@@ -327,6 +327,10 @@ void TerminalBackend::read_keys(short poll_events) {
     while ((result = get_wch(&code)) != ERR) {
         ++results;
         if (result == KEY_CODE_YES && code == KEY_RESIZE) continue;
+        // A resize that came before this key has been noted by the time the
+        // read of the key returns: taken first, so that a key typed as the
+        // window shrinks finds it too small.
+        handle_signals();
         // While the screen is hidden behind the message, no key acts.
         if (too_small_) continue;
         if (auto text = key_text_of(result, code)) keys_.push_back(std::move(*text));
@@ -362,8 +366,6 @@ std::optional<std::string> TerminalBackend::next_key(std::optional<Milliseconds>
             if (errno == EINTR) continue;
             throw base::Failure(std::string("Keyboard read failed: ") + std::strerror(errno));
         }
-        // A resize that comes with keys is taken first: keys typed as the
-        // window shrinks find it too small, and are dropped.
         if (fds[1].revents != 0) handle_signals();
         if (fds[0].revents != 0) read_keys(fds[0].revents);
         if (ready == 0) return std::nullopt;

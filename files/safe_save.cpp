@@ -288,13 +288,21 @@ std::unique_ptr<Prepared> write_new(const fs::path& path, const fs::path& destin
 
     write_content(p->fd);
     if (io::fsync(p->fd) != 0) throw file_failure(errno, "write", path);
-    if (!p->named) {
-        if (with_stale_name_removed(p->temporary, [&] { return io::link_unnamed(p->fd, p->temporary.c_str()); }) != 0)
-            throw file_failure(errno, "write", path);
-        p->named = true;
-    }
-    if (io::close(std::exchange(p->fd, -1)) != 0) throw file_failure(errno, "write", path);
+    // An unnamed file stays open and unnamed until the save is committed,
+    // so that a kill before then leaves nothing behind.
+    if (p->named && io::close(std::exchange(p->fd, -1)) != 0) throw file_failure(errno, "write", path);
     return p;
+}
+
+/// Gives a prepared file its temporary name, if it has none yet, and closes it.
+void name_and_close(Prepared& p) {
+    if (p.fd < 0) return;
+    if (!p.named) {
+        if (with_stale_name_removed(p.temporary, [&] { return io::link_unnamed(p.fd, p.temporary.c_str()); }) != 0)
+            throw file_failure(errno, "write", p.path);
+        p.named = true;
+    }
+    if (io::close(std::exchange(p.fd, -1)) != 0) throw file_failure(errno, "write", p.path);
 }
 
 /// A second name beside `destination` for the existing file `source`: its
@@ -376,6 +384,9 @@ void SaveSet::keep_backup(const fs::path& path, const fs::path& backup) {
 }
 
 void SaveSet::commit() {
+    for (auto* list : {&backups_, &files_}) {
+        for (auto& p : *list) name_and_close(*p);
+    }
     // The last file renamed in each folder, to name when its flush fails.
     std::vector<std::pair<fs::path, fs::path>> folders;
     for (auto* list : {&backups_, &files_}) {

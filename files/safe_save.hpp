@@ -57,9 +57,10 @@ public:
     /// device, a FIFO or a socket, which are refused.
     void keep_backup(const std::filesystem::path& path, const std::filesystem::path& backup);
 
-    /// Puts every prepared file in place, backups first, then the files in
-    /// the order they were prepared, with nothing between the renames; then
-    /// flushes their folders. When only a flush fails, the files are new.
+    /// Puts every prepared file in place: names the unnamed ones, then
+    /// renames the backups first and the files in the order they were
+    /// prepared, with nothing between the renames; then flushes their
+    /// folders. When only a flush fails, the files are new.
     void commit();
 
     struct Prepared;

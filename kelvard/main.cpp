@@ -18,7 +18,7 @@ constexpr cli::Option options[] = {
     {"apply", Argument::required, "FILE", "change the settings in FILE ('-': standard input)"},
     {"defaults", Argument::none, {}, "write the built-in defaults, as D then S do"},
     {"report", Argument::none, {}, "write CONFIG.TXT again from KELVARD.HST"},
-    {"restore", Argument::none, {}, "put KELVARD.BAK back (the record saved before the last save)"},
+    {"restore", Argument::none, {}, "put back KELVARD.BAK, the record the last save replaced"},
     {"json", Argument::none, {}, "with --list, --get or --diff: print JSON"},
 };
 

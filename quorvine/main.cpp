@@ -14,7 +14,7 @@ constexpr cli::Option options[] = {
     {"list", Argument::none, {}, "print each race's number and three names, TAB between"},
     {"set", Argument::required, "R.FIELD=TEXT", "rename a race (repeatable; all checked first)"},
     {"apply", Argument::required, "FILE", "rename races as FILE says ('-': standard input)"},
-    {"restore", Argument::none, {}, "put RACE.BAK back (the names saved before the last save)"},
+    {"restore", Argument::none, {}, "put back RACE.BAK, the names the last save replaced"},
     {"json", Argument::none, {}, "with --list: print JSON"},
 };
 

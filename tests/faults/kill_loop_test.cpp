@@ -62,6 +62,7 @@ TEST(KillLoop, ASaveKilledAtAnyMomentLeavesWholeFilesAndNoTemporaryFileOutlivesT
 
         int left = 0;
         int split = 0;
+        bool was_split = false;
         for (int kill = 0; kill < kills; ++kill) {
             int ready[2];
             ASSERT_EQ(::pipe(ready), 0);
@@ -99,8 +100,10 @@ TEST(KillLoop, ASaveKilledAtAnyMomentLeavesWholeFilesAndNoTemporaryFileOutlivesT
             }
             // Only a kill between the two renames, which follow one
             // another at once, can leave the record of one save beside the
-            // report of the other.
-            if ((saved == record_bytes[0]) != (report == reports[0])) ++split;
+            // report of the other (counted where this kill did it).
+            const bool is_split = (saved == record_bytes[0]) != (report == reports[0]);
+            if (is_split && !was_split) ++split;
+            was_split = is_split;
             const std::string own = "." + std::to_string(child) + ".tmp";
             for (const auto& name : temporaries(dir.path())) left += name.ends_with(own) ? 1 : 0;
         }

@@ -246,7 +246,9 @@ TEST_P(TonsFailureWait, GivesTheTerminalItsSettingsBack) {
 INSTANTIATE_TEST_SUITE_P(Ends, TonsFailureWait,
                          testing::Values(WaitEnd{"a key", 0}, WaitEnd{"termination", SIGTERM},
                                          WaitEnd{"hang-up", SIGHUP}, WaitEnd{"interrupt", SIGINT},
-                                         WaitEnd{"quit", SIGQUIT}, WaitEnd{"user signal 1", SIGUSR1}),
+                                         WaitEnd{"quit", SIGQUIT}, WaitEnd{"user signal 1", SIGUSR1},
+                                         WaitEnd{"trap", SIGTRAP}, WaitEnd{"power failure", SIGPWR},
+                                         WaitEnd{"first real time signal", SIGRTMIN}),
                          [](const auto& end) { return test::test_name(end.param.what); });
 
 }  // namespace
