@@ -240,8 +240,9 @@ void copy_whole(const ByteFile& old, int out, const fs::path& path) {
 
 }  // namespace
 
-/// A new file, complete on disk under its temporary name, waiting for the
-/// rename onto its destination. Discarded unless it was committed.
+/// A new file, complete and flushed to disk, waiting for its temporary name
+/// (where it has none yet) and the rename onto its destination. Discarded
+/// unless it was committed.
 struct SaveSet::Prepared {
     fs::path path;         ///< as the caller named it: failures name it
     fs::path destination;  ///< what the rename replaces
@@ -268,7 +269,8 @@ void clear_stale(const fs::path& destination) {
     if (holds_directory_lock(folder)) remove_stale_temporaries(folder, destination.filename().string());
 }
 
-/// A new file that `write_content` fills, flushed and named, beside `destination`.
+/// A new file that `write_content` fills, flushed, beside `destination`;
+/// named and closed only where the file system cannot make unnamed files.
 std::unique_ptr<Prepared> write_new(const fs::path& path, const fs::path& destination, const Ownership& ownership,
                                     const std::function<void(int fd)>& write_content) {
     clear_stale(destination);

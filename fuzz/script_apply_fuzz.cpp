@@ -23,7 +23,7 @@
 
 namespace {
 
-const std::vector<std::string_view> game_files = {"KELVARD.HST", "RACE.NM", "CONFIG.TXT"};
+const std::vector<std::string_view> game_files = {"KELVARD.HST", "RACE.NM", "CONFIG.TXT", "KELVARD.BAK", "RACE.BAK"};
 
 /// Fault lines name the program and carry no byte a terminal acts on,
 /// nor a character that reorders the line.
@@ -70,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game.put("KELVARD.HST", record);
     game.put("RACE.NM", names);
     game.remove("CONFIG.TXT");
+    game.remove("KELVARD.BAK");
+    game.remove("RACE.BAK");
     const fuzz::GameFolder::Inside inside(game);
     const bool for_kelvard = data[0] % 2 == 0;
     const std::string file(reinterpret_cast<const char*>(data) + 1, size - 1);
