@@ -2,6 +2,7 @@
 
 #include "cli/command_line.hpp"
 #include "console/full_screen.hpp"
+#include "console/run_program.hpp"
 #include "quorvine/key_tables.hpp"
 #include "quorvine/name_editor.hpp"
 #include "quorvine/script.hpp"
@@ -55,7 +56,12 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
         if (given.name == "apply") script.changes.push_back({script::Change::Source::apply, given.value});
     }
     if (const auto reason = quorvine::script_usage_fault(script)) return cli::usage_fault(program, *reason, std::cerr);
-    return quorvine::run_script(script, directory, script::standard_input(), std::cout, std::cerr);
+    // Standard input is looked at before anything is opened; then no file
+    // opened later can take the number of a descriptor the program was
+    // started without, and be read or written as that one.
+    const int input = script::standard_input();
+    console::hold_standard_descriptors();
+    return quorvine::run_script(script, directory, input, std::cout, std::cerr);
 }
 
 }  // namespace

@@ -195,10 +195,13 @@ TEST(ScriptingPrograms, ASaveThatWaitsForAnotherProgramSaysSoThenSaves) {
         {"tons", tons + " game >/dev/null"},
     };
     for (const auto& [name, command] : commands) {
-        // The other program (flock) holds the game directory for half a second.
-        const Ran r = run("flock game sh -c ': >held; sleep 0.5' & while [ ! -e held ]; do sleep 0.01; done; " +
-                              command + "; status=$?; wait; rm held; exit $status",
-                          dir.path());
+        // The other program (flock) holds the game directory until the
+        // command has told that it waits (or for 10 s at most).
+        const Ran r =
+            run("flock game sh -c ': >held; i=0; until grep -qs waiting told || [ $i -ge 1000 ]; do "
+                "sleep 0.01; i=$((i+1)); done' & while [ ! -e held ]; do sleep 0.01; done; " +
+                    command + " 2>told; status=$?; wait; cat told >&2; rm held told; exit $status",
+                dir.path());
         EXPECT_EQ(r.status, 0) << name;
         EXPECT_EQ(r.err, name + ": game: waiting for another program that is saving this game\n");
     }
