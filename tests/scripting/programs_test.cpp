@@ -158,7 +158,7 @@ TEST(ScriptingPrograms, UsageFaultsAndRefusalsWriteNothing) {
         {quorvine + " --set 1.long=Abc unmounted", 1, "quorvine: unmounted/RACE.NM: No such file or directory\n"},
         {tons + " --format=csv loop", 1, "tons: loop/TONS.HST: Too many levels of symbolic links\n"},
         // An --apply input that never ends, a folder, a closed descriptor.
-        {"yes mine_hit_odds=5 | " + kelvard + " --apply - game", 2,
+        {"yes mine_hit_odds=5 | timeout 10 " + kelvard + " --apply - game", 2,
          "kelvard: standard input: larger than 1048576 bytes, the most an --apply input may hold\n"},
         {kelvard + " --apply - game <game", 1, "kelvard: standard input: Is a directory\n"},
         {kelvard + " --apply - game <&-", 1, "kelvard: standard input: Bad file descriptor\n"},
@@ -217,7 +217,7 @@ TEST(ScriptingPrograms, ASaveGivesUpAfterTenSecondsWithNothingWritten) {
     const auto before = test::folder_contents(dir / "game");
     const test::OtherProgramsLock other(dir / "game");
     const auto start = std::chrono::steady_clock::now();
-    const Ran r = run(kelvard + " --set mine_hit_odds=9 game", dir.path());
+    const Ran r = run("timeout 30 " + kelvard + " --set mine_hit_odds=9 game", dir.path());
     const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
