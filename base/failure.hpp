@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/shell_quote.hpp"
+
 namespace base {
 
 /// A failed file or console operation. The text is the line the screen
@@ -27,12 +29,13 @@ public:
     [[nodiscard]] const std::string& path() const noexcept { return path_; }
     [[nodiscard]] const std::string& reason() const noexcept { return reason_; }
 
-    /// The line for the shell: "PROGRAM: PATH: reason", or "PROGRAM: reason".
+    /// The line for the shell: "PROGRAM: PATH: reason", or "PROGRAM: reason";
+    /// a path or a reason that a terminal could act on is quoted.
     [[nodiscard]] std::string shell_line(std::string_view program) const {
         std::string line(program);
         line += ": ";
-        if (!path_.empty()) line += path_ + ": ";
-        return line + reason_;
+        if (!path_.empty()) line += quoted_if_needed(path_) + ": ";
+        return line + quoted_if_needed(reason_);
     }
 
 private:

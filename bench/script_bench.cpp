@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -119,9 +120,8 @@ int main(int argc, char** argv) {
     const Figures set_in_process = time_runs(runs, [&](int i) {
         kelvard::Script script;
         script.changes.push_back({script::Change::Source::set, value(i)});
-        std::istringstream in;
         std::ostringstream out, err;
-        if (kelvard::run_script(script, directory, in, out, err) != 0) std::exit(1);
+        if (kelvard::run_script(script, directory, STDIN_FILENO, out, err) != 0) std::exit(1);
     });
 
     // The pages beside the text, whole commands (tons text also writes

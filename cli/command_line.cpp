@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "base/shell_quote.hpp"
 #include "cli/standard_streams.hpp"
 
 #ifndef VOSTREL_VERSION
@@ -145,18 +146,20 @@ Scan scan(const Program& program, int argc, char** argv) {
         }
         if (id == '?' || id == ':') {
             const std::string word = optind > previous ? argv[optind - 1] : argv[previous];
+            // The word as typed is quoted as the shell would write it, so
+            // that no byte of it reaches the terminal as a control.
             if (optopt != 0 && optopt < first_option_id && optopt != help_id && optopt != version_id)
-                result.fault = std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
+                result.fault = "invalid option -- " + base::quoted(std::string(1, static_cast<char>(optopt)));
             else if (optopt >= first_option_id)
                 result.fault =
-                    "option '" + word.substr(0, word.find('=')) + "' " +
+                    "option " + base::quoted(word.substr(0, word.find('='))) + " " +
                     (program.options[static_cast<std::size_t>(optopt - first_option_id)].argument == Argument::required
                          ? "requires an argument"
                          : "doesn't allow an argument");
             else if (is_ambiguous(table, word))
-                result.fault = "option '" + word.substr(0, word.find('=')) + "' is ambiguous";
+                result.fault = "option " + base::quoted(word.substr(0, word.find('='))) + " is ambiguous";
             else
-                result.fault = "unrecognized option '" + word + "'";
+                result.fault = "unrecognized option " + base::quoted(word);
             return result;
         }
         const Option& o = program.options[static_cast<std::size_t>(id - first_option_id)];

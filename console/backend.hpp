@@ -27,6 +27,10 @@ public:
     /// The next key, waiting at most `timeout` (forever when empty). Never
     /// busy-waits. Returns nothing when the time ran out.
     virtual std::optional<std::string> next_key(std::optional<Milliseconds> timeout) = 0;
+    /// Waits until `fd` can be read or `timeout` has passed, without
+    /// reading keys: true when it can be read. A signal that ends the
+    /// program ends the wait (Interrupted) where the backend watches signals.
+    virtual bool wait_readable(int fd, Milliseconds timeout);
     virtual void beep() = 0;
     /// Whether a person can answer "Hit any key".
     [[nodiscard]] virtual bool has_keyboard() const = 0;

@@ -1,6 +1,7 @@
 #include "console/console.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,18 @@
 #include "console/run_program.hpp"
 
 namespace console {
+
+bool Backend::wait_readable(int fd, Milliseconds timeout) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const auto left = std::max(Milliseconds{0}, std::chrono::ceil<Milliseconds>(deadline - Clock::now()));
+        pollfd ready{fd, POLLIN, 0};
+        const int result = ::poll(&ready, 1, static_cast<int>(left.count()));
+        if (result > 0) return true;
+        if (result == 0 || errno != EINTR) return false;
+    }
+}
 
 void Console::clear_screen() { screen_.clear(); }
 
@@ -103,6 +116,11 @@ void Console::pause_seconds(int seconds) {
     backend_.present(screen_);
     if (auto key = backend_.next_key(Milliseconds{seconds * 1000LL}); key && !key->empty())
         waiting_keys_.push_back(std::move(*key));
+}
+
+bool Console::wait_readable(int fd, Milliseconds timeout) {
+    backend_.present(screen_);
+    return backend_.wait_readable(fd, timeout);
 }
 
 void Console::beep() { backend_.beep(); }

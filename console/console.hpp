@@ -64,6 +64,10 @@ public:
     std::string read_line();
     /// Returns after `seconds` or at a key, which then stays for read_key.
     void pause_seconds(int seconds);
+    /// Shows the screen, then waits until `fd` can be read or `timeout` has
+    /// passed; keys typed meanwhile wait for read_key. True when it can be
+    /// read; a signal that ends the program ends the wait (Interrupted).
+    bool wait_readable(int fd, Milliseconds timeout);
     void beep();
     /// Ends the program, with exit status 0 unless told otherwise.
     [[noreturn]] void end_program(int exit_code = 0);

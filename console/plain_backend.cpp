@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "console/cp437.hpp"
 #include "console/run_program.hpp"
@@ -61,13 +62,14 @@ std::optional<std::string> PlainBackend::next_key(std::optional<Milliseconds> ti
     sigset_t ending;
     sigset_t before;
     sigemptyset(&ending);
-    for (int number : ending_signals) sigaddset(&ending, number);
+    const std::vector<int>& ending_numbers = ending_signals();
+    for (int number : ending_numbers) sigaddset(&ending, number);
     sigprocmask(SIG_BLOCK, &ending, &before);
     struct sigaction note {};
     note.sa_handler = note_ending_signal;
     sigemptyset(&note.sa_mask);
-    std::array<struct sigaction, ending_signals.size()> previous{};
-    for (std::size_t i = 0; i < ending_signals.size(); ++i) sigaction(ending_signals[i], &note, &previous[i]);
+    std::vector<struct sigaction> previous(ending_numbers.size());
+    for (std::size_t i = 0; i < ending_numbers.size(); ++i) sigaction(ending_numbers[i], &note, &previous[i]);
     caught_signal = 0;
 
     // One key, unechoed and without line editing; Ctrl-C is a key here too,
@@ -93,7 +95,7 @@ std::optional<std::string> PlainBackend::next_key(std::optional<Milliseconds> ti
     tcsetattr(keyboard_fd_, TCSANOW, &saved);
     forget_crash_restore();
 
-    for (std::size_t i = 0; i < ending_signals.size(); ++i) sigaction(ending_signals[i], &previous[i], nullptr);
+    for (std::size_t i = 0; i < ending_numbers.size(); ++i) sigaction(ending_numbers[i], &previous[i], nullptr);
     sigprocmask(SIG_SETMASK, &before, nullptr);
     if (caught_signal != 0) throw Interrupted{caught_signal};
     return key;

@@ -32,4 +32,9 @@ std::optional<std::string> ScriptedBackend::next_key(std::optional<Milliseconds>
     return key;
 }
 
+bool ScriptedBackend::wait_readable(int fd, Milliseconds timeout) {
+    if (on_wait_) on_wait_();
+    return Backend::wait_readable(fd, timeout);
+}
+
 }  // namespace console

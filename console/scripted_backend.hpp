@@ -4,6 +4,7 @@
 // instantly and give the same result every time.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,17 @@ public:
         if (keep_snapshots_) snapshots_.push_back(screen);
     }
     std::optional<std::string> next_key(std::optional<Milliseconds> timeout) override;
+    /// Runs the hook of set_on_wait, then waits for `fd` for real: what
+    /// the program waits for is outside the script (another program).
+    bool wait_readable(int fd, Milliseconds timeout) override;
     void beep() override { ++beeps_; }
     [[nodiscard]] bool has_keyboard() const override { return keyboard_; }
     void restore() override { ++restores_; }
 
     void set_keyboard(bool present) { keyboard_ = present; }
+    /// What happens outside while the program waits on a descriptor (the
+    /// other program ends its save): run at each such wait.
+    void set_on_wait(std::function<void()> hook) { on_wait_ = std::move(hook); }
     /// Keeps a copy of the screen each time it is shown, to look at screens
     /// that a program shows during a pause and then clears.
     void keep_snapshots() { keep_snapshots_ = true; }
@@ -58,6 +65,7 @@ private:
     int restores_ = 0;
     bool keyboard_ = true;
     bool keep_snapshots_ = false;
+    std::function<void()> on_wait_;
     std::vector<Screen> snapshots_;
 };
 

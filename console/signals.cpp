@@ -3,11 +3,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <span>
 
 namespace console {
 
 namespace {
+
+// The signals whose default action leaves a process running: ignored, or
+// stopped (and continued). These are all POSIX and Linux define; every
+// other signal, whatever its name or number, ends a process.
+constexpr std::array<int, 8> signals_that_do_not_end = {SIGCHLD, SIGCONT, SIGURG,  SIGWINCH,
+                                                        SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU};
+
+bool one_of(int number, std::span<const int> list) { return std::find(list.begin(), list.end(), number) != list.end(); }
 
 // Filled before a handler can read it; the handler only reads.
 struct CrashRestore {
@@ -40,6 +50,22 @@ void set_crash_handlers(bool on) {
 }
 
 }  // namespace
+
+const std::vector<int>& ending_signals() {
+    static const std::vector<int> numbers = [] {
+        std::vector<int> all;
+        // The numbers between the last standard signal and SIGRTMIN are the
+        // C library's own (threads); SIGKILL cannot be caught.
+        for (int number = 1; number < NSIG; ++number) {
+            const bool exists = number < 32 || (number >= SIGRTMIN && number <= SIGRTMAX);
+            if (exists && number != SIGKILL && !one_of(number, signals_that_do_not_end) &&
+                !one_of(number, crash_signals))
+                all.push_back(number);
+        }
+        return all;
+    }();
+    return numbers;
+}
 
 void prepare_crash_restore(int fd, const termios& settings, std::string_view bytes) {
     crash_restore_ready = 0;

@@ -9,15 +9,17 @@
 #include <array>
 #include <csignal>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
-/// Every signal a program can catch whose default action ends it. While a
+/// Every signal a program can catch whose default action ends it, but for
+/// the crash signals: all signals, real-time ones included, less those whose
+/// default is to be ignored or to stop, which the system defines. While a
 /// program holds the terminal each one only ends the wait for a key, so
 /// that the terminal is given back before the program ends with 128 + the
 /// signal number.
-inline constexpr std::array<int, 12> ending_signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1, SIGUSR2,
-                                                       SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
+const std::vector<int>& ending_signals();
 
 /// The signals of a crash, after which the program cannot go on.
 inline constexpr std::array<int, 5> crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/shell_quote.hpp"
 #include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "console/run_program.hpp"
@@ -51,7 +52,7 @@ void set_handlers(void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    for (int number : ending_signals) sigaction(number, &action, nullptr);
+    for (int number : ending_signals()) sigaction(number, &action, nullptr);
     for (int number : screen_signals) sigaction(number, &action, nullptr);
 }
 
@@ -158,17 +159,23 @@ TerminalBackend::TerminalBackend() : curses_(std::make_unique<Curses>()) {
     // Ours first, so that curses leaves these signals to us.
     catch_signals();
     const char* term = std::getenv("TERM");
+    // The size is the window's, as the terminal tells it: LINES and COLUMNS
+    // left in the environment by a shell or a script would have the screen
+    // drawn for a window that is not there.
+    use_env(FALSE);
+    use_tioctl(TRUE);
     curses_->screen = newterm(nullptr, stdout, stdin);
     if (curses_->screen == nullptr) {
         release_signals();
-        throw base::Failure(std::string("Unknown terminal type: ") + (term ? term : "(TERM is not set)"));
+        throw base::Failure(std::string("Unknown terminal type: ") +
+                            (term ? base::quoted_if_needed(term) : "(TERM is not set)"));
     }
     if (terminal_string("cup").empty()) {
         endwin();
         delscreen(curses_->screen);
         release_signals();
         throw base::Failure(std::string("Terminal type cannot place the cursor: ") +
-                            (term ? term : "(TERM is not set)"));
+                            (term ? base::quoted_if_needed(term) : "(TERM is not set)"));
     }
     active_ = true;
     cbreak();
@@ -320,6 +327,10 @@ void TerminalBackend::read_keys(short poll_events) {
     while ((result = get_wch(&code)) != ERR) {
         ++results;
         if (result == KEY_CODE_YES && code == KEY_RESIZE) continue;
+        // A resize that came before this key has been noted by the time the
+        // read of the key returns: taken first, so that a key typed as the
+        // window shrinks finds it too small.
+        handle_signals();
         // While the screen is hidden behind the message, no key acts.
         if (too_small_) continue;
         if (auto text = key_text_of(result, code)) keys_.push_back(std::move(*text));
@@ -355,8 +366,26 @@ std::optional<std::string> TerminalBackend::next_key(std::optional<Milliseconds>
             if (errno == EINTR) continue;
             throw base::Failure(std::string("Keyboard read failed: ") + std::strerror(errno));
         }
+        if (fds[1].revents != 0) handle_signals();
         if (fds[0].revents != 0) read_keys(fds[0].revents);
         if (ready == 0) return std::nullopt;
+    }
+}
+
+bool TerminalBackend::wait_readable(int fd, Milliseconds timeout) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        handle_signals();
+        const auto left = std::max(Milliseconds{0}, std::chrono::ceil<Milliseconds>(deadline - Clock::now()));
+        pollfd fds[2] = {{fd, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
+        const int ready = poll(fds, 2, static_cast<int>(left.count()));
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready == 0) return false;
+        if (ready > 0 && fds[0].revents != 0) {
+            handle_signals();  // a signal that came with it still ends the program
+            return true;
+        }
     }
 }
 

@@ -28,6 +28,9 @@ public:
     void present(const Screen& screen) override;
     /// Keys that arrive while the window is too small are read and dropped.
     std::optional<std::string> next_key(std::optional<Milliseconds> timeout) override;
+    /// Watches the signals beside `fd`: a resize redraws, Ctrl-Z hands the
+    /// terminal over, and a signal that ends the program ends the wait.
+    bool wait_readable(int fd, Milliseconds timeout) override;
     /// The bell goes out with the next frame.
     void beep() override;
     [[nodiscard]] bool has_keyboard() const override { return true; }

@@ -21,6 +21,10 @@ bool regular_file_exists(const std::filesystem::path& path, std::string_view act
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         const int error = errno;
+        // A link that leads nowhere (a share that is not mounted, a loop)
+        // is no missing file: a save would put a new file in its place.
+        if ((error == ENOENT || error == ELOOP) && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            throw broken_link(error, action, path);
         // Only a name that is not there is missing: a folder on the way that
         // may not be entered says nothing about the file, and is refused.
         if (error == ENOENT || error == ENOTDIR) return false;
@@ -81,6 +85,8 @@ base::Failure ByteFile::read_failure(int error_number) const {
 
 Bytes ByteFile::read(std::int64_t position, std::size_t count) const {
     Bytes bytes(count, 0);
+    // Past the end of a file that may only be written, the zeros need no read.
+    if (read_refusal_ != 0 && position - 1 >= size()) return bytes;
     std::size_t done = 0;
     while (done < count) {
         const ssize_t n = pread(fd_, bytes.data() + done, count - done,

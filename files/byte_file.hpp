@@ -18,8 +18,9 @@ enum class WhenMissing { fail, create_empty };
 
 /// Whether a regular file is at `path` (links followed): false when nothing
 /// is. Throws the "Not a regular file" failure of `action` when something
-/// else is there, and the system's failure when it cannot be told (a folder
-/// on the way that may not be entered: "Permission denied").
+/// else is there, the broken link failure for a link that leads nowhere, and
+/// the system's failure when it cannot be told (a folder on the way that may
+/// not be entered: "Permission denied").
 bool regular_file_exists(const std::filesystem::path& path, std::string_view action);
 
 /// regular_file_exists, for a file that must be there: "Path not found"

@@ -49,6 +49,29 @@ base::Failure file_failure(int error_number, std::string_view action, const std:
     return failure(screen_reason, action, path, std::move(shell_reason));
 }
 
+base::Failure broken_link(int error_number, std::string_view action, const std::filesystem::path& path) {
+    return failure(std::strerror(error_number), action, path, std::strerror(error_number));
+}
+
+base::Failure input_failure(int error_number, std::string_view input) {
+    return failure(std::strerror(error_number), "read", std::filesystem::path(input), std::strerror(error_number));
+}
+
+base::Failure lock_wait_over(const std::filesystem::path& folder) {
+    const std::string reason = "another program is saving this game";
+    return base::Failure("Another program is saving this game: cannot write in " + folder.string(), folder.string(),
+                         reason);
+}
+
+base::Failure changed_meanwhile(const std::filesystem::path& file,
+                                const std::optional<std::filesystem::path>& kept_as) {
+    const std::string reason =
+        kept_as
+            ? "changed by another program while this session had it open; that version is kept as " + kept_as->string()
+            : std::string("removed by another program while this session had it open");
+    return base::Failure(file.string() + ": " + reason, file.string(), reason);
+}
+
 base::Failure not_regular_file(std::string_view action, const std::filesystem::path& path) {
     return failure(not_regular, action, path, std::string(not_regular));
 }

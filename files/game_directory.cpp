@@ -22,7 +22,10 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 std::optional<fs::path> find_entry(const fs::path& folder, const std::string& name, bool want_folder) {
     auto fits = [&](const fs::path& p) {
         std::error_code ec;
-        return want_folder ? fs::is_directory(p, ec) : fs::is_regular_file(p, ec);
+        if (want_folder) return fs::is_directory(p, ec);
+        // A link that leads nowhere stands where the file belongs: found, so
+        // that it is refused rather than a new file made beside it.
+        return fs::is_regular_file(p, ec) || (fs::is_symlink(p, ec) && !fs::exists(p, ec));
     };
     const fs::path base = folder.empty() ? fs::path(".") : folder;
     if (fits(base / name)) return folder / name;

@@ -82,6 +82,16 @@ int link_unnamed(int fd, const char* name) {
     return result;
 }
 
+int link(const char* from, const char* to) {
+    if (scoped && plan.no_hard_links) {
+        errno = EPERM;
+        return -1;
+    }
+    const int result = planned_failure() ? -1 : ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+    note(Kind::link, to, 0, result);
+    return result;
+}
+
 ssize_t pwrite(int fd, const void* data, std::size_t size, off_t offset) {
     const ssize_t n = planned_failure() ? -1 : ::pwrite(fd, data, size, offset);
     note_on(Kind::write, fd, n);

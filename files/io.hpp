@@ -19,6 +19,8 @@ int open(const char* path, int flags, mode_t mode = 0);
 int open_unnamed(const char* folder, const char* name);
 /// Gives the unnamed file open on `fd` its name.
 int link_unnamed(int fd, const char* name);
+/// A second name, `to`, for the file at `from` (a link followed).
+int link(const char* from, const char* to);
 ssize_t pwrite(int fd, const void* data, std::size_t size, off_t offset);
 ssize_t copy_file_range(int in, off_t* in_offset, int out, off_t* out_offset, std::size_t size);
 off_t lseek(int fd, off_t offset, int whence);
@@ -38,6 +40,9 @@ struct FaultPlan {
     /// A file system without unnamed files: open_unnamed fails with
     /// EOPNOTSUPP, unlogged and uncounted, as on a system that has none.
     bool no_unnamed_files = false;
+    /// A file system without hard links: link fails with EPERM, unlogged
+    /// and uncounted, as on one that has none.
+    bool no_hard_links = false;
 };
 
 enum class Kind { open, write, copy, seek, truncate, fsync, close, link, rename, unlink, lock };
@@ -45,8 +50,8 @@ enum class Kind { open, write, copy, seek, truncate, fsync, close, link, rename,
 /// One call as the log keeps it.
 struct Call {
     Kind kind;
-    /// The file or folder: opened, linked, renamed onto, removed, or behind
-    /// the descriptor.
+    /// The file or folder: opened, linked (the new name), renamed onto,
+    /// removed, or behind the descriptor.
     std::string path;
     int flags = 0;  ///< of an open
     int error = 0;  ///< errno when the call failed, planned or not

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -176,9 +177,9 @@ void copy_kept(const ByteFile& old, int out, off_t from, off_t to, const fs::pat
 
 // ---------------------------------------------------------------- replacing
 
-/// Flushes the folder after the rename, so that the new name survives a
+/// Flushes the folder after the renames, so that the new names survive a
 /// crash. A folder the user may not read cannot be opened for it, and some
-/// file systems cannot flush a folder (EINVAL): the file's bytes are on disk
+/// file systems cannot flush a folder (EINVAL): the files' bytes are on disk
 /// all the same. Any other failure means the save may be lost: reported.
 void sync_folder(const fs::path& folder, const fs::path& path) {
     const int fd = io::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -192,79 +193,154 @@ void sync_folder(const fs::path& folder, const fs::path& path) {
     if (result != 0 && error_number != EINVAL) throw file_failure(error_number, "write", path);
 }
 
-/// Replaces the file at `path` by a new one that `write_content` fills.
-void replace(const fs::path& path, const std::function<void(int fd)>& write_content) {
-    // Replace the file a link points to, not the link.
+/// The file a path leads to: a link is followed, so that the file it
+/// points to is replaced, not the link.
+fs::path destination_of(const fs::path& path) {
     std::error_code ec;
     fs::path target = fs::canonical(path, ec);
-    if (ec) target = path;
+    return ec ? path : target;
+}
 
-    struct stat old {};
-    const bool exists = regular_file_exists(path, "write");
-    mode_t mode = 0666 & ~current_umask();
-    if (exists) {
-        // The rename needs only the folder; check the file as writing it would.
-        const int probe = open_regular(target, O_WRONLY);
-        if (probe < 0) throw file_failure(errno, "write", path);
-        const int result = ::fstat(probe, &old);
-        const int error_number = errno;
-        ::close(probe);
-        if (result != 0) throw file_failure(error_number, "write", path);
-        mode = old.st_mode & 07777;
-    }
+/// Whether two paths name one file: two names of it, or a link to it.
+bool same_file(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
 
-    const fs::path folder = folder_of(target);
-    const std::string file_name = target.filename().string();
-    if (holds_directory_lock(folder)) remove_stale_temporaries(folder, file_name);
-    Temporary temporary = create_temporary(folder, file_name);
-    if (temporary.fd < 0) throw file_failure(errno, "write", path);
-    auto discard = [&] {
-        if (temporary.fd >= 0) ::close(temporary.fd);
-        if (temporary.named) ::unlink(temporary.name.c_str());
-    };
-    auto give_up = [&](int error_number) {
-        discard();
-        return file_failure(error_number, "write", path);
-    };
+/// Permission bits and owner of a new file.
+struct Ownership {
+    mode_t mode;
+    std::optional<std::pair<uid_t, gid_t>> owner;
+};
 
-    // The permission bits and the owner of the old file. Both results are
-    // left unused on purpose: a file system that cannot keep them (some
-    // network shares), or an owner that only root may give, does not stop
-    // the save; the content matters more.
-    [[maybe_unused]] const bool mode_kept = ::fchmod(temporary.fd, mode) == 0;
-    [[maybe_unused]] const bool owner_kept = !exists || ::fchown(temporary.fd, old.st_uid, old.st_gid) == 0;
+Ownership ownership_of(const struct stat& st) { return {st.st_mode & 07777, std::pair{st.st_uid, st.st_gid}}; }
 
-    try {
-        write_content(temporary.fd);
-    } catch (...) {
-        discard();
-        throw;
-    }
-    if (io::fsync(temporary.fd) != 0) throw give_up(errno);
-    if (!temporary.named) {
-        if (with_stale_name_removed(temporary.name,
-                                    [&] { return io::link_unnamed(temporary.fd, temporary.name.c_str()); }) != 0)
-            throw give_up(errno);
-        temporary.named = true;
-    }
-    const int fd = std::exchange(temporary.fd, -1);
-    if (io::close(fd) != 0) throw give_up(errno);
-    if (io::rename(temporary.name.c_str(), target.c_str()) != 0) throw give_up(errno);
-    sync_folder(folder, path);
+/// What a file that replaces `path` is given: the old file's permission
+/// bits and owner, or the usual ones of a new file. The old file is checked
+/// as writing it in place would check it: the rename needs only the folder.
+Ownership replacing(const fs::path& path, const fs::path& destination) {
+    if (!regular_file_exists(path, "write")) return {static_cast<mode_t>(0666 & ~current_umask()), std::nullopt};
+    const int probe = open_regular(destination, O_WRONLY);
+    if (probe < 0) throw file_failure(errno, "write", path);
+    struct stat st {};
+    const int result = ::fstat(probe, &st);
+    const int error_number = errno;
+    ::close(probe);
+    if (result != 0) throw file_failure(error_number, "write", path);
+    return ownership_of(st);
+}
+
+/// The whole of an old file, its holes kept, into the new one.
+void copy_whole(const ByteFile& old, int out, const fs::path& path) {
+    const auto size = static_cast<off_t>(old.size());
+    copy_kept(old, out, 0, size, path);
+    // A file that ends in a hole: the size says where it ends.
+    if (io::ftruncate(out, size) != 0) throw file_failure(errno, "write", path);
 }
 
 }  // namespace
 
-void replace_file(const fs::path& path, const Bytes& content) {
-    replace(path, [&](int fd) { write_all(fd, content.data(), content.size(), 0, path); });
+/// A new file, complete and flushed to disk, waiting for its temporary name
+/// (where it has none yet) and the rename onto its destination. Discarded
+/// unless it was committed.
+struct SaveSet::Prepared {
+    fs::path path;         ///< as the caller named it: failures name it
+    fs::path destination;  ///< what the rename replaces
+    fs::path temporary;    ///< the temporary file's name
+    bool named = false;    ///< whether the temporary name is on disk
+    int fd = -1;           ///< open while it is written
+
+    Prepared(fs::path p, fs::path d) : path(std::move(p)), destination(std::move(d)) {}
+    ~Prepared() {
+        if (fd >= 0) ::close(fd);
+        if (named) ::unlink(temporary.c_str());
+    }
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+};
+
+namespace {
+
+using Prepared = SaveSet::Prepared;
+
+/// Removes what killed saves left of `destination`'s temporary files.
+void clear_stale(const fs::path& destination) {
+    const fs::path folder = folder_of(destination);
+    if (holds_directory_lock(folder)) remove_stale_temporaries(folder, destination.filename().string());
 }
 
-void patch_file(const fs::path& path, std::int64_t offset, const Bytes& bytes) {
+/// A new file that `write_content` fills, flushed, beside `destination`;
+/// named and closed only where the file system cannot make unnamed files.
+std::unique_ptr<Prepared> write_new(const fs::path& path, const fs::path& destination, const Ownership& ownership,
+                                    const std::function<void(int fd)>& write_content) {
+    clear_stale(destination);
+    auto p = std::make_unique<Prepared>(path, destination);
+    Temporary temporary = create_temporary(folder_of(destination), destination.filename().string());
+    if (temporary.fd < 0) throw file_failure(errno, "write", path);
+    p->fd = temporary.fd;
+    p->temporary = temporary.name;
+    p->named = temporary.named;
+
+    // Both results are left unused on purpose: a file system that cannot
+    // keep them (some network shares), or an owner that only root may give,
+    // does not stop the save; the content matters more.
+    [[maybe_unused]] const bool mode_kept = ::fchmod(p->fd, ownership.mode) == 0;
+    [[maybe_unused]] const bool owner_kept =
+        !ownership.owner || ::fchown(p->fd, ownership.owner->first, ownership.owner->second) == 0;
+
+    write_content(p->fd);
+    if (io::fsync(p->fd) != 0) throw file_failure(errno, "write", path);
+    // An unnamed file stays open and unnamed until the save is committed,
+    // so that a kill before then leaves nothing behind.
+    if (p->named && io::close(std::exchange(p->fd, -1)) != 0) throw file_failure(errno, "write", path);
+    return p;
+}
+
+/// Gives a prepared file its temporary name, if it has none yet, and closes it.
+void name_and_close(Prepared& p) {
+    if (p.fd < 0) return;
+    if (!p.named) {
+        if (with_stale_name_removed(p.temporary, [&] { return io::link_unnamed(p.fd, p.temporary.c_str()); }) != 0)
+            throw file_failure(errno, "write", p.path);
+        p.named = true;
+    }
+    if (io::close(std::exchange(p.fd, -1)) != 0) throw file_failure(errno, "write", p.path);
+}
+
+/// A second name beside `destination` for the existing file `source`: its
+/// bytes, holes and permissions without a copy. Nothing where the file
+/// system has no hard links, or does not let this user make one, or the
+/// two lie on different file systems: a copy does then.
+std::unique_ptr<Prepared> link_existing(const fs::path& path, const fs::path& destination, const fs::path& source) {
+    clear_stale(destination);
+    auto p = std::make_unique<Prepared>(path, destination);
+    p->temporary = temporary_name(folder_of(destination), destination.filename().string());
+    if (with_stale_name_removed(p->temporary, [&] { return io::link(source.c_str(), p->temporary.c_str()); }) == 0) {
+        p->named = true;
+        return p;
+    }
+    if (errno == EXDEV || errno == EPERM || errno == EMLINK || errno == EOPNOTSUPP || errno == ENOSYS) return nullptr;
+    throw file_failure(errno, "write", path);
+}
+
+}  // namespace
+
+SaveSet::SaveSet() = default;
+SaveSet::~SaveSet() = default;
+
+void SaveSet::replace(const fs::path& path, const Bytes& content) {
+    const fs::path destination = destination_of(path);
+    files_.push_back(write_new(path, destination, replacing(path, destination),
+                               [&](int fd) { write_all(fd, content.data(), content.size(), 0, path); }));
+}
+
+void SaveSet::patch(const fs::path& path, std::int64_t offset, const Bytes& bytes) {
     std::optional<ByteFile> old;
     if (regular_file_exists(path, "write")) old.emplace(path, WhenMissing::fail);
     const off_t old_size = old ? static_cast<off_t>(old->size()) : 0;
     const off_t end = static_cast<off_t>(offset) + static_cast<off_t>(bytes.size());
-    replace(path, [&](int fd) {
+    const fs::path destination = destination_of(path);
+    files_.push_back(write_new(path, destination, replacing(path, destination), [&](int fd) {
         if (old) copy_kept(*old, fd, 0, std::min(static_cast<off_t>(offset), old_size), path);
         write_all(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset), path);
         if (old && old_size > end) {
@@ -272,7 +348,80 @@ void patch_file(const fs::path& path, std::int64_t offset, const Bytes& bytes) {
             // A tail that ends in a hole: the size says where the file ends.
             if (io::ftruncate(fd, old_size) != 0) throw file_failure(errno, "write", path);
         }
-    });
+    }));
+}
+
+void SaveSet::copy(const fs::path& path, const fs::path& source) {
+    if (!regular_file_exists(source, "read")) throw file_failure(ENOENT, "read", source);
+    const fs::path destination = destination_of(path);
+    (void)replacing(path, destination);
+    // Already so: a rename of one name of a file onto another does nothing.
+    if (same_file(destination, source)) return;
+    if (auto p = link_existing(path, destination, destination_of(source))) {
+        files_.push_back(std::move(p));
+        return;
+    }
+    const ByteFile old(source, WhenMissing::fail);
+    struct stat st {};
+    if (::fstat(old.descriptor(), &st) != 0) throw old.read_failure(errno);
+    files_.push_back(write_new(path, destination, ownership_of(st), [&](int fd) { copy_whole(old, fd, path); }));
+}
+
+void SaveSet::keep_backup(const fs::path& path, const fs::path& backup) {
+    if (!regular_file_exists(path, "write")) return;
+    struct stat st {};
+    if (::lstat(backup.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        throw not_regular_file("write", backup);
+    // The backup is already this very file (a save that failed after
+    // keeping it): a rename of one name of a file onto another does nothing.
+    if (::lstat(backup.c_str(), &st) == 0 && S_ISREG(st.st_mode) && same_file(path, backup)) return;
+    // The backup's own name is replaced, never a file a link there leads to.
+    if (auto p = link_existing(backup, backup, destination_of(path))) {
+        backups_.push_back(std::move(p));
+        return;
+    }
+    const ByteFile old(path, WhenMissing::fail);
+    if (::fstat(old.descriptor(), &st) != 0) throw old.read_failure(errno);
+    backups_.push_back(write_new(backup, backup, ownership_of(st), [&](int fd) { copy_whole(old, fd, backup); }));
+}
+
+void SaveSet::commit() {
+    for (auto* list : {&backups_, &files_}) {
+        for (auto& p : *list) name_and_close(*p);
+    }
+    // The last file renamed in each folder, to name when its flush fails.
+    std::vector<std::pair<fs::path, fs::path>> folders;
+    for (auto* list : {&backups_, &files_}) {
+        for (auto& p : *list) {
+            if (io::rename(p->temporary.c_str(), p->destination.c_str()) != 0)
+                throw file_failure(errno, "write", p->path);
+            p->named = false;  // the temporary name is gone with the rename
+            const fs::path folder = folder_of(p->destination);
+            const auto same = std::find_if(folders.begin(), folders.end(), [&](const auto& f) {
+                std::error_code ec;
+                return fs::equivalent(f.first, folder, ec);
+            });
+            if (same == folders.end())
+                folders.emplace_back(folder, p->path);
+            else
+                same->second = p->path;
+        }
+    }
+    backups_.clear();
+    files_.clear();
+    for (const auto& [folder, path] : folders) sync_folder(folder, path);
+}
+
+void replace_file(const fs::path& path, const Bytes& content) {
+    SaveSet save;
+    save.replace(path, content);
+    save.commit();
+}
+
+void patch_file(const fs::path& path, std::int64_t offset, const Bytes& bytes) {
+    SaveSet save;
+    save.patch(path, offset, bytes);
+    save.commit();
 }
 
 }  // namespace files

@@ -129,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         game.put("RACE.NM", sample_names);
     }
     game.remove("CONFIG.TXT");
+    game.remove("KELVARD.BAK");
     const fuzz::GameFolder::Inside inside(game);
 
     console::ScriptedBackend backend(fuzz::decode_keys(data + 1, size - 1, longest_script));
@@ -154,7 +155,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the saved KELVARD.HST holds a value that neither D nor Enter gives");
         fuzz::check(game.read("CONFIG.TXT") == report_of_saved_record(game.directory()),
                     "CONFIG.TXT does not report the saved record");
+        fuzz::check(record_missing ? !game.exists("KELVARD.BAK") : game.read("KELVARD.BAK") == sample_record,
+                    "KELVARD.BAK is not the record the save replaced");
     }
-    fuzz::check(game.other_files({"KELVARD.HST", "RACE.NM", "CONFIG.TXT"}).empty(), "a save left a file behind");
+    fuzz::check(game.other_files({"KELVARD.HST", "RACE.NM", "CONFIG.TXT", "KELVARD.BAK"}).empty(),
+                "a save left a file behind");
     return 0;
 }

@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game.put("RACE.NM", names);
     game.put("KELVARD.HST", record);
     game.remove("CONFIG.TXT");
+    game.remove("KELVARD.BAK");
     const fuzz::GameFolder::Inside inside(game);
 
     console::ScriptedBackend backend;
@@ -63,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(std::equal(saved->begin() + kelvard::record_size, saved->end(),
                            record.begin() + static_cast<std::ptrdiff_t>(std::min(record.size(), kelvard::record_size))),
                 "KELVARD.HST lost its tail");
-    fuzz::check(game.other_files({"RACE.NM", "KELVARD.HST", "CONFIG.TXT"}).empty(), "a save left a file behind");
+    fuzz::check(game.read("KELVARD.BAK") == record, "KELVARD.BAK is not the record the save replaced");
+    fuzz::check(game.other_files({"RACE.NM", "KELVARD.HST", "CONFIG.TXT", "KELVARD.BAK"}).empty(),
+                "a save left a file behind");
     return 0;
 }

@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         game.put("RACE.NM", sample_names);
     }
+    game.remove("RACE.BAK");
     const fuzz::GameFolder::Inside inside(game);
 
     const auto keys = fuzz::decode_keys(data + 1, size - 1, longest_script);
@@ -88,10 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (saved) {
         fuzz::check(names->size() == race_names::file_size, "the saved RACE.NM has a wrong size");
         fuzz::check(matches_list(*names, backend.rows_at_save()), "RACE.NM does not hold the names the list showed");
+        // The file replaced: the sample, or the empty one made at the start.
+        fuzz::check(game.read("RACE.BAK") == (names_missing ? fuzz::Bytes{} : sample_names),
+                    "RACE.BAK is not the file the save replaced");
     } else {
         // A missing file is created empty at the start and stays so.
         fuzz::check(*names == (names_missing ? fuzz::Bytes{} : sample_names), "RACE.NM changed without S");
     }
-    fuzz::check(game.other_files({"RACE.NM"}).empty(), "a save left a file behind");
+    fuzz::check(game.other_files({"RACE.NM", "RACE.BAK"}).empty(), "a save left a file behind");
     return 0;
 }

@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& game = fuzz::game_folder();
     const fuzz::Bytes stored(data, data + size);
     game.put(race_names::file_name, stored);
+    game.remove(race_names::backup_file_name);
     const fuzz::GameFolder::Inside inside(game);
     const auto dir = game.directory();
 
@@ -81,6 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::equal(saved->begin() + race_names::file_size, saved->end(),
                    stored.begin() + static_cast<std::ptrdiff_t>(std::min(stored.size(), race_names::file_size))),
         "RACE.NM lost its tail");
-    fuzz::check(game.other_files({race_names::file_name}).empty(), "a save left a file behind");
+    fuzz::check(game.read(race_names::backup_file_name) == stored, "RACE.BAK is not the file the save replaced");
+    fuzz::check(game.other_files({race_names::file_name, race_names::backup_file_name}).empty(),
+                "a save left a file behind");
     return 0;
 }

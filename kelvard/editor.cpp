@@ -4,9 +4,14 @@
 #include "kelvard/editor.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 
 #include "base/failure.hpp"
+#include "console/run_program.hpp"
+#include "files/directory_lock.hpp"
 #include "files/file_failure.hpp"
 #include "kelvard/colours.hpp"
 #include "kelvard/key_tables.hpp"
@@ -34,16 +39,58 @@ void move_line(Editor& e, int step) {
     draw_line(e, e.current_line, true);
 }
 
+/// While another program saves this game, S says so on the prompt row,
+/// which is given back as it was once the wait is over.
+class LockWaitOnPromptRow : public files::LockWait {
+public:
+    explicit LockWaitOnPromptRow(console::Console& con) : con_(con) {}
+
+    void begin(const std::filesystem::path& /*folder*/) override {
+        kept_ = con_.screen();
+        con_.set_colour(colour::prompt);
+        con_.move_cursor(prompt_row, 1);
+        con_.write_blanks(console::screen_columns);
+        con_.move_cursor(prompt_row, 1);
+        con_.write_text(lock_wait_message);
+    }
+    bool wait(int fd, std::chrono::milliseconds timeout) override { return con_.wait_readable(fd, timeout); }
+    void end() override {
+        if (kept_) con_.restore_screen(*kept_);
+        kept_.reset();
+    }
+
+private:
+    static constexpr int prompt_row = 23;
+    static constexpr std::string_view lock_wait_message =
+        " Another program is saving this game: waiting for it to finish";
+    console::Console& con_;
+    std::optional<console::Screen> kept_;
+};
+
 [[noreturn]] void save_and_end(Editor& e) {
     auto& con = e.console;
     // A failure of either file shows where the save messages go.
     con.move_cursor(22, 10);
     con.set_colour(colour::saved_message);
-    if (const auto unread = save_configuration(e.config, e.directory)) con.warn_after_end(blank_names_warning(*unread));
+    {
+        LockWaitOnPromptRow wait(con);
+        const files::LockWaitScope waiting(wait);
+        const files::DirectoryLock lock(files::folder_of(files::locate_file(e.directory, record_file_name)));
+        // Nothing of what another program saved meanwhile is lost: it
+        // becomes the backup, and the shell is told after the screen.
+        if (auto changed = record_changed_meanwhile(e.directory, e.as_read)) con.warn_after_end(*changed);
+        if (const auto unread = save_configuration(e.config, e.directory))
+            con.warn_after_end(blank_names_warning(*unread));
+    }
     con.write_line("Data saved to disk as:  KELVARD.HST");
     con.move_cursor(23, 10);
     con.write_line(e.directory.text + "CONFIG.TXT file has been made");
-    con.pause_seconds(6);
+    try {
+        con.pause_seconds(6);
+    } catch (const console::Interrupted&) {
+        // The files are saved: a signal now only cuts the pause short, and
+        // the program ends as after it.
+    }
     con.set_colour(colour::ended);
     con.clear_screen();
     con.end_program();
@@ -79,7 +126,8 @@ void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
     e.remembered_line.fill(1);
     con.set_colour(colour::screen);
     con.clear_screen();
-    load_host_config(e.config, e.directory);
+    e.as_read = read_host_config(e.directory);
+    if (e.as_read) e.config = *e.as_read;
     // RACE.NM is tried once now, as the lookups open it: a file that cannot
     // be read ends the program before any edit, instead of a report with
     // blank names at the end.

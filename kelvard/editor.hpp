@@ -21,6 +21,9 @@ struct Editor {
     console::Console& console;
     files::GameDirectory directory;
     HostConfig config;
+    /// KELVARD.HST as the session read it (nothing when there was none), to
+    /// tell at S whether another program saved it meanwhile.
+    std::optional<HostConfig> as_read = {};
     int current_page = 1;
     int current_line = 1;
     std::array<int, page_count + 1> remembered_line{};  ///< per page 1..11

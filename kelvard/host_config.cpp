@@ -19,19 +19,29 @@ void HostConfig::set(Word w, std::int32_t v) {
         bytes[w.offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(u >> (8 * i));
 }
 
-void load_host_config(HostConfig& config, const files::GameDirectory& directory) {
+std::optional<HostConfig> read_host_config(const files::GameDirectory& directory) {
     const auto path = files::locate_file(directory, record_file_name);
-    // A missing file leaves the record as it is; a device, a FIFO or a
-    // folder in its place is refused before anything is read from it.
-    if (!files::regular_file_exists(path, "open")) return;
+    // A device, a FIFO, a folder or a link that leads nowhere in its place
+    // is refused before anything is read from it.
+    if (!files::regular_file_exists(path, "open")) return std::nullopt;
     const files::Bytes bytes = files::ByteFile(path, files::WhenMissing::fail).read(1, record_size);
+    HostConfig config;
     std::copy(bytes.begin(), bytes.end(), config.bytes.begin());
+    return config;
+}
+
+void load_host_config(HostConfig& config, const files::GameDirectory& directory) {
+    // A missing file leaves the record as it is.
+    if (auto stored = read_host_config(directory)) config = *stored;
 }
 
 void save_host_config(const HostConfig& config, const files::GameDirectory& directory) {
     const auto path = files::locate_file(directory, record_file_name);
     const files::DirectoryLock lock(files::folder_of(path));
-    files::patch_file(path, 0, files::Bytes(config.bytes.begin(), config.bytes.end()));
+    files::SaveSet save;
+    save.patch(path, 0, files::Bytes(config.bytes.begin(), config.bytes.end()));
+    save.keep_backup(path, files::locate_file(directory, backup_file_name));
+    save.commit();
 }
 
 void reset_host_config(HostConfig& config) {

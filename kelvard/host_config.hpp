@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -174,16 +175,24 @@ class HostConfig {
 public:
     std::array<std::uint8_t, record_size> bytes{};
 
+    bool operator==(const HostConfig&) const = default;
+
     [[nodiscard]] std::int32_t get(Word w) const;
     /// Stores `v`, cut to 16 bits for a 16-bit word.
     void set(Word w, std::int32_t v);
 };
 
+inline constexpr std::string_view backup_file_name = "KELVARD.BAK";
+
+/// The record KELVARD.HST of the game directory holds, a shorter file's
+/// missing bytes zero; nothing when there is no file. No value is checked.
+std::optional<HostConfig> read_host_config(const files::GameDirectory& directory);
 /// Fills the record from KELVARD.HST of the game directory when that file
 /// exists; a shorter file leaves the rest zero. No value is checked.
 void load_host_config(HostConfig& config, const files::GameDirectory& directory);
 /// Writes the 336 bytes at the start of KELVARD.HST (created when missing);
-/// a longer file keeps its tail. Never leaves a half-written file.
+/// a longer file keeps its tail, and the file replaced is kept as
+/// KELVARD.BAK. Never leaves a half-written file.
 void save_host_config(const HostConfig& config, const files::GameDirectory& directory);
 /// Every field to its default; the element-0 words of the race tables are kept.
 void reset_host_config(HostConfig& config);

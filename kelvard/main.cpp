@@ -1,10 +1,11 @@
+#include "base/shell_quote.hpp"
 #include "cli/command_line.hpp"
 #include "cli/standard_streams.hpp"
 #include "console/full_screen.hpp"
+#include "console/run_program.hpp"
 #include "kelvard/editor.hpp"
 #include "kelvard/key_tables.hpp"
 #include "kelvard/script.hpp"
-#include "script/utf8.hpp"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr cli::Option options[] = {
     {"defaults", Argument::none, {}, "write the built-in defaults, as D then S do"},
     {"report", Argument::none, {}, "write CONFIG.TXT again from KELVARD.HST"},
     {"format", Argument::required, "FORMAT", "with --list, --get or --diff: text, json or html"},
+    {"restore", Argument::none, {}, "put back KELVARD.BAK, the record the last save replaced"},
     {"json", Argument::none, {}, "short for --format=json"},
 };
 
@@ -63,6 +65,7 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
         .diff = command_line.has("diff"),
         .defaults = command_line.has("defaults"),
         .report = command_line.has("report"),
+        .restore = command_line.has("restore"),
     };
     cli::StandardStreams standard;
     for (const cli::Given& given : command_line.options) {
@@ -70,9 +73,8 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
         if (given.name == "format") {
             const auto format = kelvard::format_named(given.value);
             if (!format)
-                return cli::usage_fault(program,
-                                        "invalid format '" + script::printable(given.value) + "' (text, json or html)",
-                                        standard.err());
+                return cli::usage_fault(
+                    program, "invalid format " + base::quoted(given.value) + " (text, json or html)", standard.err());
             script.format = *format;
         }
         if (given.name == "set") script.changes.push_back({script::Change::Source::set, given.value});
@@ -80,7 +82,12 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
     }
     if (const auto reason = kelvard::script_usage_fault(script))
         return cli::usage_fault(program, *reason, standard.err());
-    return kelvard::run_script(script, directory, standard.in(), standard.out(), standard.err());
+    // Standard input is looked at before anything is opened; then no file
+    // opened later can take the number of a descriptor the program was
+    // started without, and be read or written as that one.
+    const int input = script::standard_input();
+    console::hold_standard_descriptors();
+    return kelvard::run_script(script, directory, input, standard.out(), standard.err());
 }
 
 }  // namespace

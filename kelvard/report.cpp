@@ -199,17 +199,21 @@ SettingsReport settings_report(const HostConfig& config, const files::GameDirect
     return report;
 }
 
-std::optional<base::Failure> write_settings_report(const HostConfig& config, const files::GameDirectory& directory) {
-    const SettingsReport report = settings_report(config, directory);
+files::Bytes report_bytes(const SettingsReport& report) {
     files::Bytes content;
     for (const ReportLine& line : report.lines) {
         content.insert(content.end(), line.text.begin(), line.text.end());
         content.push_back(10);
         content.push_back(13);
     }
+    return content;
+}
+
+std::optional<base::Failure> write_settings_report(const HostConfig& config, const files::GameDirectory& directory) {
     const auto path = files::locate_file(directory, report_file_name);
     const files::DirectoryLock lock(files::folder_of(path));
-    files::replace_file(path, content);
+    const SettingsReport report = settings_report(config, directory);
+    files::replace_file(path, report_bytes(report));
     return report.names_unread;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/failure.hpp"
+#include "files/byte_file.hpp"
 #include "files/game_directory.hpp"
 #include "kelvard/host_config.hpp"
 
@@ -35,12 +36,28 @@ SettingsReport settings_report(const HostConfig& config, const files::GameDirect
 /// returns why race names were left blank, if they were.
 std::optional<base::Failure> write_settings_report(const HostConfig& config, const files::GameDirectory& directory);
 
-/// S: KELVARD.HST, then CONFIG.TXT, under one hold of the game directory's
-/// lock, so that two sessions saving at once leave a record and a report
-/// of the same settings. Neither file is written when either is anything
-/// but a regular file. Returns why the report's race names were left
-/// blank, if they were (save.cpp).
+/// CONFIG.TXT's bytes: each line ended by 10 then 13.
+files::Bytes report_bytes(const SettingsReport& report);
+
+/// S: KELVARD.HST and CONFIG.TXT, all or nothing, under one hold of the
+/// game directory's lock, so that two sessions saving at once leave a
+/// record and a report of the same settings. Both are written and flushed
+/// as temporary files before either replaces its old file; the record
+/// replaced is kept as KELVARD.BAK. Neither file is written when either is
+/// anything but a regular file, or cannot be written. Returns why the
+/// report's race names were left blank, if they were (save.cpp).
 std::optional<base::Failure> save_configuration(const HostConfig& config, const files::GameDirectory& directory);
+
+/// KELVARD.BAK back as KELVARD.HST, every byte of it, and CONFIG.TXT of it,
+/// all or nothing; the record it replaces becomes KELVARD.BAK, so that a
+/// second restore undoes the first. A failure when there is no backup.
+std::optional<base::Failure> restore_configuration(const files::GameDirectory& directory);
+
+/// Under the game directory's lock, before a screen session's save: what
+/// to tell when KELVARD.HST is no longer as the session read it (`as_read`,
+/// nothing when there was no file), because another program saved it.
+std::optional<base::Failure> record_changed_meanwhile(const files::GameDirectory& directory,
+                                                      const std::optional<HostConfig>& as_read);
 
 /// The warning told after a save whose report has blank race names.
 base::Failure blank_names_warning(const base::Failure& names_unread);

@@ -1,7 +1,7 @@
 // The scripting options of kelvard: --list, --get and --diff read the
 // record on disk and never write (as lines, JSON or the rules page); --set,
 // --apply and --defaults check every assignment first and then save as S
-// does; --report writes CONFIG.TXT alone.
+// does; --report writes CONFIG.TXT alone; --restore puts KELVARD.BAK back.
 
 #include "kelvard/script.hpp"
 
@@ -17,6 +17,7 @@
 #include "kelvard/rules_page.hpp"
 #include "kelvard/settings.hpp"
 #include "script/failure_line.hpp"
+#include "script/lock_wait.hpp"
 
 namespace kelvard {
 
@@ -42,18 +43,18 @@ std::variant<std::int32_t, std::string> value_of(const Setting& setting, std::st
         for (const auto& [word, value] : yes_no_words) {
             if (same_ignoring_case(text, word)) return value;
         }
-        return std::string(text) + " is not yes or no";
+        return script::echoed(text) + " is not yes or no";
     }
     std::string_view digits = text;
     if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::string(text) + " is not an integer";
+        return script::echoed(text) + " is not an integer";
     const std::string_view number = text.front() == '+' ? text.substr(1) : text;
     long long value = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (error == std::errc() && value >= setting.lower && value <= setting.upper)
         return static_cast<std::int32_t>(value);
-    return std::string(text) + " is outside " + std::to_string(setting.lower) + ".." + std::to_string(setting.upper);
+    return script::echoed(text) + " is outside " + std::to_string(setting.lower) + ".." + std::to_string(setting.upper);
 }
 
 /// A report saved with blank race names is told, although the save stands.
@@ -142,10 +143,10 @@ int read_settings(const Script& script, const files::GameDirectory& directory, s
     return script::output_status(program_name, out, err);
 }
 
-int change_settings(const Script& script, const files::GameDirectory& directory, std::istream& in, std::ostream& err) {
+int change_settings(const Script& script, const files::GameDirectory& directory, int in, std::ostream& err) {
     script::Faults faults;
     std::vector<Assignment> assignments;
-    for (const script::ScriptLine& line : script::script_lines(script.changes, in)) {
+    for (const script::ScriptLine& line : script::script_lines(script.changes, in, faults)) {
         const auto parts = script::split_assignment(line.text);
         const std::string_view name = parts ? script::trim_blanks(parts->first) : std::string_view();
         if (name.empty()) {
@@ -197,6 +198,7 @@ std::optional<std::string> script_usage_fault(const Script& script) {
     else if (script.defaults)
         actions.push_back("--defaults");
     if (script.report) actions.push_back("--report");
+    if (script.restore) actions.push_back("--restore");
     if (actions.size() > 1) return std::string(actions[0]) + " cannot be combined with " + std::string(actions[1]);
     if (script.format == Format::json && !script.list && script.get.empty() && !script.diff)
         return std::string("--json goes with --list, --get or --diff");
@@ -205,12 +207,18 @@ std::optional<std::string> script_usage_fault(const Script& script) {
     return std::nullopt;
 }
 
-int run_script(const Script& script, const files::GameDirectory& directory, std::istream& in, std::ostream& out,
+int run_script(const Script& script, const files::GameDirectory& directory, int in, std::ostream& out,
                std::ostream& err) {
+    // A save that waits for another program's says so on standard error.
+    const script::LockWaitOnStderr lock_wait(program_name, err);
     try {
         if (script.list || script.diff || !script.get.empty()) return read_settings(script, directory, out, err);
         if (script.report) {
             warn_of_blank_names(write_settings_report(stored_record(directory), directory), err);
+            return 0;
+        }
+        if (script.restore) {
+            warn_of_blank_names(restore_configuration(directory), err);
             return 0;
         }
         if (script.defaults || !script.changes.empty()) return change_settings(script, directory, in, err);

@@ -30,17 +30,18 @@ struct Script {
     bool defaults = false;                     ///< start from the built-in defaults, as D does
     std::vector<script::Change> changes = {};  ///< --set and --apply, in the order given
     bool report = false;                       ///< CONFIG.TXT again from KELVARD.HST
+    bool restore = false;                      ///< KELVARD.BAK back, and CONFIG.TXT of it
     Format format = Format::text;              ///< --format, or --json
 };
 
 /// Why the options cannot go together (for the usage fault); nothing when they can.
 std::optional<std::string> script_usage_fault(const Script& script);
 
-/// Runs the command on the game directory: reads from `in` for "--apply -",
+/// Runs the command on the game directory: reads the descriptor `in` for "--apply -",
 /// prints on `out`, tells faults and failures on `err`. Returns the exit
 /// status: 0 done, 1 a file failure, 2 a refused setting or value (nothing
 /// written).
-int run_script(const Script& script, const files::GameDirectory& directory, std::istream& in, std::ostream& out,
+int run_script(const Script& script, const files::GameDirectory& directory, int in, std::ostream& out,
                std::ostream& err);
 
 }  // namespace kelvard

@@ -1,6 +1,7 @@
 #include "cli/command_line.hpp"
 #include "cli/standard_streams.hpp"
 #include "console/full_screen.hpp"
+#include "console/run_program.hpp"
 #include "quorvine/key_tables.hpp"
 #include "quorvine/name_editor.hpp"
 #include "quorvine/script.hpp"
@@ -13,6 +14,7 @@ constexpr cli::Option options[] = {
     {"list", Argument::none, {}, "print each race's number and three names, TAB between"},
     {"set", Argument::required, "R.FIELD=TEXT", "rename a race (repeatable; all checked first)"},
     {"apply", Argument::required, "FILE", "rename races as FILE says ('-': standard input)"},
+    {"restore", Argument::none, {}, "put back RACE.BAK, the names the last save replaced"},
     {"json", Argument::none, {}, "with --list: print JSON"},
 };
 
@@ -46,7 +48,8 @@ constexpr cli::Program program{
 
 /// The options, as quorvine's scripting interface takes them.
 int run_script(const cli::CommandLine& command_line, const files::GameDirectory& directory) {
-    quorvine::Script script{.list = command_line.has("list"), .json = command_line.has("json")};
+    quorvine::Script script{
+        .list = command_line.has("list"), .restore = command_line.has("restore"), .json = command_line.has("json")};
     for (const cli::Given& given : command_line.options) {
         if (given.name == "set") script.changes.push_back({script::Change::Source::set, given.value});
         if (given.name == "apply") script.changes.push_back({script::Change::Source::apply, given.value});
@@ -54,7 +57,12 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
     cli::StandardStreams standard;
     if (const auto reason = quorvine::script_usage_fault(script))
         return cli::usage_fault(program, *reason, standard.err());
-    return quorvine::run_script(script, directory, standard.in(), standard.out(), standard.err());
+    // Standard input is looked at before anything is opened; then no file
+    // opened later can take the number of a descriptor the program was
+    // started without, and be read or written as that one.
+    const int input = script::standard_input();
+    console::hold_standard_descriptors();
+    return quorvine::run_script(script, directory, input, standard.out(), standard.err());
 }
 
 }  // namespace

@@ -3,6 +3,13 @@
 
 #include "quorvine/name_editor.hpp"
 
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include "files/byte_file.hpp"
+#include "files/directory_lock.hpp"
+#include "files/file_failure.hpp"
 #include "quorvine/key_tables.hpp"
 
 namespace quorvine {
@@ -13,6 +20,63 @@ namespace {
     con.set_colour(colour::plain);
     con.clear_screen();
     con.end_program();
+}
+
+/// While another program saves this game, S says so where the list asks
+/// for a race, which is given back as it was once the wait is over.
+class LockWaitOnPromptRow : public files::LockWait {
+public:
+    explicit LockWaitOnPromptRow(console::Console& con) : con_(con) {}
+
+    void begin(const std::filesystem::path& /*folder*/) override {
+        kept_ = con_.screen();
+        con_.move_cursor(prompt_row, prompt_column);
+        con_.set_colour(colour::text);
+        con_.write_text(lock_wait_message);
+    }
+    bool wait(int fd, std::chrono::milliseconds timeout) override { return con_.wait_readable(fd, timeout); }
+    void end() override {
+        if (kept_) con_.restore_screen(*kept_);
+        kept_.reset();
+    }
+
+private:
+    // Where draw_race_list writes "Choose race to change: ".
+    static constexpr int prompt_row = 21;
+    static constexpr int prompt_column = 3;
+    static constexpr std::string_view lock_wait_message =
+        "Another program is saving this game: waiting for it to finish";
+    console::Console& con_;
+    std::optional<console::Screen> kept_;
+};
+
+/// RACE.NM's 682 bytes as the file holds them now, missing bytes zero;
+/// nothing when there is no file.
+std::optional<race_names::NameTable> names_on_disk(const files::GameDirectory& directory) {
+    const auto path = files::locate_file(directory, race_names::file_name);
+    if (!files::regular_file_exists(path, "open")) return std::nullopt;
+    race_names::NameTable table;
+    const files::Bytes bytes = files::read_bytes(path, 1, race_names::file_size);
+    std::copy(bytes.begin(), bytes.end(), table.bytes().begin());
+    return table;
+}
+
+/// S: RACE.NM saved under the game directory's lock. What another program
+/// saved since the start is not lost: it becomes RACE.BAK, as every file a
+/// save replaces does, and the shell is told after the screen.
+void save(console::Console& con, const race_names::NameTable& table, const race_names::NameTable& as_read,
+          const files::GameDirectory& directory) {
+    LockWaitOnPromptRow wait(con);
+    const files::LockWaitScope waiting(wait);
+    const auto path = files::locate_file(directory, race_names::file_name);
+    const files::DirectoryLock lock(files::folder_of(path));
+    const auto now = names_on_disk(directory);
+    if (!now)
+        con.warn_after_end(files::changed_meanwhile(path, std::nullopt));
+    else if (now->bytes() != as_read.bytes())
+        con.warn_after_end(files::changed_meanwhile(path, files::locate_file(directory, race_names::backup_file_name)));
+    // A failed save stops the program with RACE.NM as it was.
+    race_names::save_race_names(table, directory);
 }
 
 }  // namespace
@@ -28,6 +92,7 @@ void run_quorvine(console::Console& con, const files::GameDirectory& directory) 
     race_names::NameTable table;
     // A missing RACE.NM is created empty here; its fields load as zeros.
     race_names::load_race_names(table, directory);
+    const race_names::NameTable as_read = table;
     show_welcome(con);
     draw_race_list(con, table);
 
@@ -39,10 +104,7 @@ void run_quorvine(console::Console& con, const files::GameDirectory& directory) 
         switch (*action) {
             // Quitting drops every change without asking, so only the upper-case Q does it.
             case ListAction::quit: leave(con);
-            case ListAction::save:
-                // A failed save stops the program with RACE.NM as it was.
-                race_names::save_race_names(table, directory);
-                leave(con);
+            case ListAction::save: save(con, table, as_read, directory); leave(con);
             case ListAction::rename: edit_race(con, table, race_of_key(key)); break;
         }
     }

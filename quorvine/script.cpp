@@ -1,6 +1,6 @@
 // The scripting options of quorvine: --list and --json read RACE.NM and
 // never write; --set and --apply check every change first and then save
-// RACE.NM as S does.
+// RACE.NM as S does; --restore puts RACE.BAK back.
 
 #include "quorvine/script.hpp"
 
@@ -13,6 +13,7 @@
 #include "files/directory_lock.hpp"
 #include "race_names/race_names.hpp"
 #include "script/failure_line.hpp"
+#include "script/lock_wait.hpp"
 #include "script/utf8.hpp"
 
 namespace quorvine {
@@ -146,10 +147,10 @@ int list_names(const Script& script, const files::GameDirectory& directory, std:
     return script::output_status(program_name, out, err);
 }
 
-int change_names(const Script& script, const files::GameDirectory& directory, std::istream& in, std::ostream& err) {
+int change_names(const Script& script, const files::GameDirectory& directory, int in, std::ostream& err) {
     script::Faults faults;
     std::vector<FieldChange> changes;
-    for (const script::ScriptLine& line : script::script_lines(script.changes, in)) {
+    for (const script::ScriptLine& line : script::script_lines(script.changes, in, faults)) {
         if (is_listed_line(line.text))
             check_listed_line(line, changes, faults);
         else
@@ -187,29 +188,38 @@ std::variant<std::string, Refusal> field_bytes(std::string_view text, std::size_
     for (char32_t c : *code_points) {
         std::string character;
         console::append_utf8(character, c);
-        if (script::is_control(c)) return Refusal{"contains a control character (" + character + ")"};
+        if (script::is_control(c)) return Refusal{"contains a control character (" + script::echoed(character) + ")"};
         const auto byte = console::cp437_byte(c);
-        if (!byte) return Refusal{character + " has no code page 437 form"};
+        if (!byte) return Refusal{script::echoed(character) + " has no code page 437 form"};
         bytes += static_cast<char>(*byte);
     }
     if (bytes.size() > width)
-        return Refusal{std::string(text) + " is longer than " + std::to_string(width) + " characters"};
+        return Refusal{script::echoed(text) + " is longer than " + std::to_string(width) + " characters"};
     return bytes;
 }
 
 std::optional<std::string> script_usage_fault(const Script& script) {
-    if (script.list && !script.changes.empty())
-        return std::string("--list cannot be combined with ") +
-               (script.changes.front().source == script::Change::Source::set ? "--set" : "--apply");
+    std::vector<std::string_view> actions;
+    if (script.list) actions.push_back("--list");
+    if (!script.changes.empty())
+        actions.push_back(script.changes.front().source == script::Change::Source::set ? "--set" : "--apply");
+    if (script.restore) actions.push_back("--restore");
+    if (actions.size() > 1) return std::string(actions[0]) + " cannot be combined with " + std::string(actions[1]);
     if (script.json && !script.list) return std::string("--json goes with --list");
     return std::nullopt;
 }
 
-int run_script(const Script& script, const files::GameDirectory& directory, std::istream& in, std::ostream& out,
+int run_script(const Script& script, const files::GameDirectory& directory, int in, std::ostream& out,
                std::ostream& err) {
+    // A save that waits for another program's says so on standard error.
+    const script::LockWaitOnStderr lock_wait(program_name, err);
     try {
         if (script.list) return list_names(script, directory, out, err);
         if (!script.changes.empty()) return change_names(script, directory, in, err);
+        if (script.restore) {
+            race_names::restore_race_names(directory);
+            return 0;
+        }
         return 0;
     } catch (const base::Failure& failure) {
         return script::tell_failure(program_name, failure, err);

@@ -20,17 +20,18 @@ namespace quorvine {
 struct Script {
     bool list = false;                         ///< every race's three names
     std::vector<script::Change> changes = {};  ///< --set and --apply, in the order given
+    bool restore = false;                      ///< RACE.BAK back
     bool json = false;                         ///< one JSON document instead of lines
 };
 
 /// Why the options cannot go together (for the usage fault); nothing when they can.
 std::optional<std::string> script_usage_fault(const Script& script);
 
-/// Runs the command on RACE.NM of the game directory: reads from `in` for
-/// "--apply -", prints on `out`, tells faults and failures on `err`.
+/// Runs the command on RACE.NM of the game directory: reads the descriptor
+/// `in` for "--apply -", prints on `out`, tells faults and failures on `err`.
 /// Returns the exit status: 0 done, 1 a file failure, 2 a refused change
 /// (nothing written).
-int run_script(const Script& script, const files::GameDirectory& directory, std::istream& in, std::ostream& out,
+int run_script(const Script& script, const files::GameDirectory& directory, int in, std::ostream& out,
                std::ostream& err);
 
 /// A stored field as --list shows it: each byte as its code page 437 glyph

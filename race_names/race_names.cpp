@@ -77,7 +77,21 @@ NameTable read_race_names(const files::GameDirectory& directory) {
 void save_race_names(const NameTable& table, const files::GameDirectory& directory) {
     const auto path = files::locate_file(directory, file_name);
     const files::DirectoryLock lock(files::folder_of(path));
-    files::patch_file(path, 0, files::Bytes(table.bytes().begin(), table.bytes().end()));
+    files::SaveSet save;
+    save.patch(path, 0, files::Bytes(table.bytes().begin(), table.bytes().end()));
+    save.keep_backup(path, files::locate_file(directory, backup_file_name));
+    save.commit();
+}
+
+void restore_race_names(const files::GameDirectory& directory) {
+    const auto path = files::locate_file(directory, file_name);
+    const auto backup = files::locate_file(directory, backup_file_name);
+    const files::DirectoryLock lock(files::folder_of(path));
+    files::require_regular_file(backup, "read");
+    files::SaveSet save;
+    save.copy(path, backup);
+    save.keep_backup(path, backup);
+    save.commit();
 }
 
 }  // namespace race_names

@@ -15,6 +15,8 @@ namespace race_names {
 inline constexpr int race_count = 11;
 inline constexpr std::size_t file_size = 682;
 inline constexpr std::string_view file_name = "RACE.NM";
+/// The file each save replaces, kept.
+inline constexpr std::string_view backup_file_name = "RACE.BAK";
 
 enum class NameForm : std::int16_t { long_name = 1, plural = 2, adjective = 3 };
 
@@ -66,8 +68,14 @@ void load_race_names(NameTable& table, const files::GameDirectory& directory = {
 NameTable read_race_names(const files::GameDirectory& directory);
 
 /// Writes the 33 fields; a longer file keeps its tail, a shorter one grows
-/// to 682 bytes. Never leaves a half-written file; holds the lock of the
-/// game directory while it writes, so two saves take turns.
+/// to 682 bytes, and the file replaced is kept as RACE.BAK. Never leaves a
+/// half-written file; holds the lock of the game directory while it writes,
+/// so two saves take turns.
 void save_race_names(const NameTable& table, const files::GameDirectory& directory = {});
+
+/// RACE.BAK back as RACE.NM, every byte of it, all or nothing, under the
+/// lock; the file it replaces becomes RACE.BAK, so that a second restore
+/// undoes the first. A failure when there is no backup.
+void restore_race_names(const files::GameDirectory& directory = {});
 
 }  // namespace race_names

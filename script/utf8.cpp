@@ -2,8 +2,6 @@
 
 #include <iconv.h>
 
-#include <cstdio>
-
 #include "base/failure.hpp"
 
 namespace script {
@@ -44,51 +42,10 @@ private:
     iconv_t cd_;
 };
 
-/// The length of the UTF-8 sequence a lead byte starts (the text is valid).
-std::size_t sequence_length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead < 0xE0) return 2;
-    if (lead < 0xF0) return 3;
-    return 4;
-}
-
-void append_escaped(std::string& out, std::string_view bytes) {
-    for (char b : bytes) {
-        char escape[5];
-        std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(b));
-        out += escape;
-    }
-}
-
 }  // namespace
 
 std::optional<std::u32string> decode_utf8(std::string_view text) { return Utf8Decoder().decode(text); }
 
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
-
-std::string printable(std::string_view text) {
-    std::string out;
-    const auto code_points = decode_utf8(text);
-    if (!code_points) {
-        for (char b : text) {
-            const auto byte = static_cast<unsigned char>(b);
-            if (is_control(byte) || byte >= 0x80)
-                append_escaped(out, std::string_view(&b, 1));
-            else
-                out += b;
-        }
-        return out;
-    }
-    std::size_t at = 0;
-    for (char32_t c : *code_points) {
-        const std::string_view sequence = text.substr(at, sequence_length(static_cast<unsigned char>(text[at])));
-        if (is_control(c))
-            append_escaped(out, sequence);
-        else
-            out += sequence;
-        at += sequence.size();
-    }
-    return out;
-}
 
 }  // namespace script

@@ -1,9 +1,9 @@
+#include "base/shell_quote.hpp"
 #include "cli/command_line.hpp"
 #include "cli/standard_streams.hpp"
 #include "console/console.hpp"
 #include "console/plain_backend.hpp"
 #include "console/run_program.hpp"
-#include "script/utf8.hpp"
 #include "tons/score_board.hpp"
 #include "tons/score_formats.hpp"
 
@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
         const auto named = tons::format_named(name);
         if (!named) {
             cli::StandardStreams standard;
-            return cli::usage_fault(
-                program, "invalid format '" + script::printable(name) + "' (text, csv, json or html)", standard.err());
+            return cli::usage_fault(program, "invalid format " + base::quoted(name) + " (text, csv, json or html)",
+                                    standard.err());
         }
         format = *named;
     }

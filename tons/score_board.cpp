@@ -8,10 +8,13 @@
 #include "files/byte_file.hpp"
 #include "files/directory_lock.hpp"
 #include "files/safe_save.hpp"
+#include "script/lock_wait.hpp"
 
 namespace tons {
 
 namespace {
+
+constexpr std::string_view program_name = "tons";
 
 constexpr std::array<std::string_view, 4> banner = {
     "",
@@ -74,7 +77,12 @@ void run_tons(console::Console& con, const files::GameDirectory& directory) {
     // is touched: a failure anywhere leaves the old TONS.LOG whole.
     const Tonnage tonnage = read_tonnage(tonnage_path);
     const std::vector<std::string> lines = score_table(read_adjectives(directory), tonnage);
-    write_score_log(directory, lines);
+    {
+        // tons has no screen: a wait for another program's save is told
+        // on standard error.
+        const script::LockWaitOnStderr lock_wait(program_name);
+        write_score_log(directory, lines);
+    }
 
     // The header goes to the screen with its line end bytes, as to the
     // file: each of them ends a row, so two empty rows follow it.

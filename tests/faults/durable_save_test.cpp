@@ -1,5 +1,6 @@
-// A save is durable: the temporary file is flushed before the rename and
-// the folder after it, and a failed folder flush is reported unless the
+// A save is durable and all or nothing: every temporary file is flushed
+// before the first rename, the renames come back to back, the folder is
+// flushed after them, and a failed folder flush is reported unless the
 // system cannot flush that folder at all.
 
 #include <sys/stat.h>
@@ -19,7 +20,7 @@ using namespace faults;
 /// The steps of one file's replacement that order it, from the creation of
 /// its temporary file on: "open temporary", "fsync temporary", "link
 /// temporary" (an unnamed one gets its name), "close temporary", "rename
-/// onto" the file, "open folder", "fsync folder".
+/// onto" the file. The folder's flush is the whole save's.
 std::vector<std::string> replacement_steps(const std::vector<io::Call>& calls, const fs::path& folder,
                                            const std::string& file) {
     const std::vector<std::string> files = files_of(calls, folder);
@@ -29,11 +30,11 @@ std::vector<std::string> replacement_steps(const std::vector<io::Call>& calls, c
         const io::Call& call = calls[i];
         if (files[i] != file) continue;
         std::error_code ec;
-        const bool on_folder = fs::equivalent(call.path, folder, ec);
+        if (fs::equivalent(call.path, folder, ec)) continue;
         const std::string name = fs::path(call.path).filename().string();
         const bool on_temporary = name.starts_with(".") && name.ends_with(".tmp");
         if (call.kind == io::Kind::open && on_temporary) started = true;
-        if (!started) continue;
+        if (!started || (!on_temporary && call.kind != io::Kind::rename)) continue;
         switch (call.kind) {
             case io::Kind::open:
             case io::Kind::fsync:
@@ -42,26 +43,43 @@ std::vector<std::string> replacement_steps(const std::vector<io::Call>& calls, c
             case io::Kind::rename: break;
             default: continue;  // the content itself
         }
-        const std::string what = on_folder ? "folder" : call.kind == io::Kind::rename ? file : "temporary";
+        const std::string what = call.kind == io::Kind::rename ? file : "temporary";
         steps.push_back(kind_name(call.kind) + " " + what);
     }
     return steps;
 }
 
-TEST(DurableSave, EachFileIsFlushedBeforeItsRenameAndTheFolderAfterIt) {
+// All or nothing: every new file of a save (a backup included) is flushed
+// and closed before the first rename, the renames follow one another with
+// nothing between them, and the folder is flushed after the last. A full
+// disk, an I/O error or a kill before the first rename changes no file.
+TEST(DurableSave, EveryFileIsFlushedBeforeTheFirstRenameAndTheRenamesComeBackToBack) {
     for (const bool unnamed : {true, false}) {
         for (const SavePath& save : save_paths()) {
             SCOPED_TRACE(save.name + (unnamed ? ", unnamed temporary files" : ", named temporary files"));
             test::TempDir dir;
             save.set_up(dir.path(), Start::old_files);
-            const SaveRun run = save.run(dir.path(), {.no_unnamed_files = !unnamed});
+            const SaveRun run = save.run(dir.path(), {.no_unnamed_files = !unnamed, .no_hard_links = !unnamed});
             ASSERT_EQ(run.status, 0) << run.errors;
             for (const auto& file : save.written) {
-                std::vector<std::string> steps = {"open temporary",      "fsync temporary", "close temporary",
-                                                  "rename onto " + file, "open folder",     "fsync folder"};
+                std::vector<std::string> steps = {"open temporary", "fsync temporary", "close temporary",
+                                                  "rename onto " + file};
                 if (unnamed) steps.insert(steps.begin() + 2, "link temporary");
                 EXPECT_EQ(replacement_steps(run.calls, dir.path(), file), steps) << file;
             }
+
+            const auto first_rename = std::find_if(run.calls.begin(), run.calls.end(),
+                                                   [](const io::Call& c) { return c.kind == io::Kind::rename; });
+            std::vector<std::string> tail;
+            for (auto it = first_rename; it != run.calls.end(); ++it)
+                tail.push_back(kind_name(it->kind) + " " + fs::path(it->path).filename().string());
+            std::vector<std::string> expected;
+            for (const Backup& b : save.backups) expected.push_back("rename onto " + b.kept_as);
+            for (const auto& file : save.written) expected.push_back("rename onto " + file);
+            expected.push_back("open " + dir.path().filename().string());
+            expected.push_back("fsync " + dir.path().filename().string());
+            EXPECT_EQ(tail, expected) << "the renames last, back to back, then the folder flushed";
+
             for (const io::Call& call : run.calls) {
                 const bool changes = call.kind == io::Kind::write || call.kind == io::Kind::copy ||
                                      call.kind == io::Kind::truncate || call.kind == io::Kind::fsync;

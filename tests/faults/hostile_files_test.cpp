@@ -1,7 +1,8 @@
-// A FIFO, a socket, a folder or a device node where a data file belongs,
-// directly or behind a symbolic link: each program ends with the failure
-// stop naming the file, status 1, without waiting on it, and changes
-// nothing at all.
+// A FIFO, a socket, a folder, a device node or a link that leads nowhere
+// (to nothing, as on a share not mounted, or round in a loop) where a data
+// file belongs, directly or behind a symbolic link: each program ends with
+// the failure stop naming the file, status 1, without waiting on it, and
+// changes nothing at all; a link stays as it is.
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@ struct Kind {
     const char* name;
     /// Makes it at `path`; false when this system does not let the tests.
     std::function<bool(const fs::path&)> make;
+    const char* reason = "Not a regular file";
 };
 
 bool make_socket(const fs::path& path) {
@@ -41,6 +43,10 @@ const Kind kinds[] = {
     {"folder", [](const fs::path& p) { return fs::create_directory(p); }},
     // A private node of the null device: making one needs the privilege to.
     {"device node", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
+    {"link to nothing", [](const fs::path& p) { return ::symlink("unmounted/share/file", p.c_str()) == 0; },
+     "No such file or directory"},
+    {"link round in a loop", [](const fs::path& p) { return ::symlink(p.filename().c_str(), p.c_str()) == 0; },
+     "Too many levels of symbolic links"},
 };
 
 /// A program, one of its files, and what the program does with it.
@@ -143,15 +149,17 @@ TEST(HostileFiles, AreRefusedWithoutWaitingAndNothingChanges) {
                 const Outcome outcome = run(target, dir.path());
 
                 EXPECT_EQ(outcome.status, 1);
-                const std::string line =
-                    std::string("Not a regular file: cannot ") + target.action + " " + path.string();
-                const auto shown = std::find_if(outcome.rows.begin(), outcome.rows.end(),
-                                                [&](const std::string& row) { return row.ends_with(line); });
-                ASSERT_NE(shown, outcome.rows.end()) << "the failure stop names the file";
-                ASSERT_NE(shown + 1, outcome.rows.end());
-                EXPECT_EQ(shown[1], "Hit any key to return to system");
+                const std::string line = std::string(kind.reason) + ": cannot " + target.action + " " + path.string();
+                // The line may run on over the next row.
+                std::string shown;
+                for (const std::string& row : outcome.rows) shown += row + std::string(80 - row.size(), ' ');
+                const auto at = shown.find(line);
+                ASSERT_NE(at, std::string::npos) << "the failure stop names the file";
+                const std::size_t next_row = (at + line.size() + 79) / 80;
+                ASSERT_LT(next_row, outcome.rows.size());
+                EXPECT_EQ(outcome.rows[next_row], "Hit any key to return to system");
                 EXPECT_EQ(outcome.errors,
-                          std::string(target.program) + ": " + path.string() + ": Not a regular file\n");
+                          std::string(target.program) + ": " + path.string() + ": " + kind.reason + "\n");
                 EXPECT_EQ(entries(dir.path()), before) << "every file as it was, no file more";
                 if (HasFailure()) return;  // one case tells enough
             }

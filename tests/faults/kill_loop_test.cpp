@@ -1,7 +1,9 @@
-// A save killed at any moment (kill -9) leaves each data file whole, and
-// no temporary file outlives the next save in that folder: a temporary
-// file has no name while it is written, and one that a killed process left
-// is removed by the next save, never one that a running process writes.
+// A save killed at any moment (kill -9) leaves each data file whole, its
+// backup included, and no temporary file outlives the next save in that
+// folder: a temporary file has no name while it is written, and one that a
+// killed process left is removed by the next save, never one that a
+// running process writes. How many kills left the record of one save beside
+// the report of another is told: only a kill between the two renames can.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -59,14 +61,16 @@ TEST(KillLoop, ASaveKilledAtAnyMomentLeavesWholeFilesAndNoTemporaryFileOutlivesT
         const auto one_save = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
 
         int left = 0;
+        int split = 0;
+        bool was_split = false;
         for (int kill = 0; kill < kills; ++kill) {
             int ready[2];
             ASSERT_EQ(::pipe(ready), 0);
             const pid_t child = ::fork();
             if (child == 0) {
                 ::close(ready[0]);
-                std::optional<io::FaultScope> no_unnamed;
-                if (!unnamed) no_unnamed.emplace(io::FaultPlan{.no_unnamed_files = true});
+                std::optional<io::FaultScope> plain;
+                if (!unnamed) plain.emplace(io::FaultPlan{.no_unnamed_files = true, .no_hard_links = true});
                 (void)::write(ready[1], "r", 1);
                 try {
                     for (int i = 0;; ++i) (void)kelvard::save_configuration(records[i % 2], directory);
@@ -89,6 +93,17 @@ TEST(KillLoop, ASaveKilledAtAnyMomentLeavesWholeFilesAndNoTemporaryFileOutlivesT
             EXPECT_TRUE(saved == record_bytes[0] || saved == record_bytes[1]) << "KELVARD.HST whole, kill " << kill;
             const Bytes report = test::read_file(dir / "CONFIG.TXT");
             EXPECT_TRUE(report == reports[0] || report == reports[1]) << "CONFIG.TXT whole, kill " << kill;
+            if (fs::exists(dir / "KELVARD.BAK")) {
+                const Bytes backup = test::read_file(dir / "KELVARD.BAK");
+                EXPECT_TRUE(backup == record_bytes[0] || backup == record_bytes[1])
+                    << "KELVARD.BAK whole, kill " << kill;
+            }
+            // Only a kill between the two renames, which follow one
+            // another at once, can leave the record of one save beside the
+            // report of the other (counted where this kill did it).
+            const bool is_split = (saved == record_bytes[0]) != (report == reports[0]);
+            if (is_split && !was_split) ++split;
+            was_split = is_split;
             const std::string own = "." + std::to_string(child) + ".tmp";
             for (const auto& name : temporaries(dir.path())) left += name.ends_with(own) ? 1 : 0;
         }
@@ -96,7 +111,8 @@ TEST(KillLoop, ASaveKilledAtAnyMomentLeavesWholeFilesAndNoTemporaryFileOutlivesT
         (void)kelvard::save_configuration(records[1], directory);
         EXPECT_EQ(temporaries(dir.path()), std::vector<std::string>{}) << "after the next save";
         std::cout << (unnamed ? "unnamed" : "named") << " temporary files: " << kills << " kills, " << left
-                  << " left a temporary file, none after the next save\n";
+                  << " left a temporary file, none after the next save; " << split
+                  << " left KELVARD.HST and CONFIG.TXT of different saves\n";
         if (HasFailure()) return;
     }
 }

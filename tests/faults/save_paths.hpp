@@ -101,11 +101,18 @@ enum class Start { old_files, no_files };
 
 inline void PrintTo(Start start, std::ostream* out) { *out << (start == Start::old_files ? "old files" : "no files"); }
 
+/// A file a save replaces and where the file it replaces is kept.
+struct Backup {
+    std::string file;
+    std::string kept_as;
+};
+
 /// One save path: the game directory it starts from, how it runs, and the
 /// content each file it writes must have when the save went through.
 struct SavePath {
     std::string name;
     std::vector<std::string> written;  ///< in the order the save writes them
+    std::vector<Backup> backups;       ///< the files a save keeps when it replaces them
     /// Race name lookups whose failure gives an empty name instead of
     /// ending the program (kelvard's report, so that a save is never lost to
     /// a RACE.NM that cannot be read).
@@ -237,6 +244,7 @@ inline const std::vector<SavePath>& save_paths() {
     static const std::vector<SavePath> paths = {
         {"kelvard",
          {"KELVARD.HST", "CONFIG.TXT"},
+         {{"KELVARD.HST", "KELVARD.BAK"}},
          true,
          [](const fs::path& folder, Start start) {
              test::write_file(folder / "RACE.NM", test::bytes_of(test::sample_race_names()));
@@ -248,6 +256,7 @@ inline const std::vector<SavePath>& save_paths() {
          kelvard_new},
         {"quorvine",
          {"RACE.NM"},
+         {{"RACE.NM", "RACE.BAK"}},
          false,
          [](const fs::path& folder, Start start) {
              if (start == Start::old_files) test::write_file(folder / "RACE.NM", old_names());
@@ -256,6 +265,7 @@ inline const std::vector<SavePath>& save_paths() {
          quorvine_new},
         {"tons",
          {"TONS.LOG"},
+         {},
          false,
          [](const fs::path& folder, Start start) {
              tons_test::make_game(folder,

@@ -103,16 +103,18 @@ class SaveWalk : public testing::TestWithParam<std::tuple<std::size_t, Start, bo
 TEST_P(SaveWalk, EveryFailingCallLeavesOldOrNewFilesAndNamesTheFile) {
     const SavePath& save = save_paths()[std::get<0>(GetParam())];
     const Start start = std::get<1>(GetParam());
-    // Temporary files without a name while they are written, or, where the
-    // file system cannot make those, named ones.
+    // Temporary files without a name while they are written and backups
+    // made as hard links, or, where the file system has neither (a plain
+    // share), named temporary files and backups copied.
     const bool unnamed = std::get<2>(GetParam());
+    const io::FaultPlan plain = {.no_unnamed_files = !unnamed, .no_hard_links = !unnamed};
 
     // The save without a fault: the calls to walk, and new content that
     // differs from what the save finds, so that old and new can be told apart.
     test::TempDir clean_dir;
     save.set_up(clean_dir.path(), start);
     const Files set_up = snapshot(clean_dir.path());
-    const SaveRun clean = save.run(clean_dir.path(), {.no_unnamed_files = !unnamed});
+    const SaveRun clean = save.run(clean_dir.path(), plain);
     ASSERT_EQ(clean.status, 0) << clean.errors;
     for (const auto& file : save.written) {
         const Bytes fresh = save.new_content(file, start, {});
@@ -136,9 +138,11 @@ TEST_P(SaveWalk, EveryFailingCallLeavesOldOrNewFilesAndNamesTheFile) {
                              (and_later ? ", and every later call" : ", alone"));
                 test::TempDir dir;
                 save.set_up(dir.path(), start);
-                const SaveRun run =
-                    save.run(dir.path(),
-                             {.first = n, .and_later = and_later, .error = error.number, .no_unnamed_files = !unnamed});
+                io::FaultPlan plan = plain;
+                plan.first = n;
+                plan.and_later = and_later;
+                plan.error = error.number;
+                const SaveRun run = save.run(dir.path(), plan);
 
                 // The run went as the clean one up to the planned failure.
                 ASSERT_GE(run.calls.size(), static_cast<std::size_t>(n));
@@ -176,6 +180,12 @@ TEST_P(SaveWalk, EveryFailingCallLeavesOldOrNewFilesAndNamesTheFile) {
                         << file << (e.replaced.contains(file) ? " new" : " old");
                 }
                 const Files after = snapshot(dir.path());
+                // A backup, once in place, holds exactly the file replaced.
+                for (const Backup& b : save.backups) {
+                    const bool kept = e.replaced.contains(b.kept_as);
+                    EXPECT_EQ(content(after, b.kept_as), content(run.before, kept ? b.file : b.kept_as))
+                        << b.kept_as << (kept ? " new" : " old");
+                }
                 for (const auto& [name, bytes] : run.before) {
                     if (std::find(save.written.begin(), save.written.end(), name) == save.written.end()) {
                         EXPECT_EQ(content(after, name), bytes) << name << " is only read";
@@ -183,13 +193,19 @@ TEST_P(SaveWalk, EveryFailingCallLeavesOldOrNewFilesAndNamesTheFile) {
                 }
                 EXPECT_EQ(test::folder_entries(dir.path()), names(run.before, e.replaced)) << "no temporary file";
 
-                // With the plan cleared the same save goes through.
-                const SaveRun again = save.run(dir.path(), {.no_unnamed_files = !unnamed});
+                // With the plan cleared the same save goes through, and
+                // keeps what it replaces.
+                const SaveRun again = save.run(dir.path(), plain);
                 EXPECT_EQ(again.status, 0) << again.errors;
                 for (const auto& file : save.written)
                     EXPECT_EQ(test::read_file(dir / file), save.new_content(file, start, {})) << file << " saved again";
-                EXPECT_EQ(test::folder_entries(dir.path()),
-                          names(run.before, std::set<std::string>(save.written.begin(), save.written.end())));
+                std::set<std::string> present(save.written.begin(), save.written.end());
+                for (const Backup& b : save.backups) {
+                    if (!again.before.contains(b.file)) continue;
+                    EXPECT_EQ(content(snapshot(dir.path()), b.kept_as), content(again.before, b.file)) << b.kept_as;
+                    present.insert(b.kept_as);
+                }
+                EXPECT_EQ(test::folder_entries(dir.path()), names(run.before, present));
 
                 if (HasFailure()) return;  // one failing call tells enough
             }

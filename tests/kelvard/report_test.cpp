@@ -122,7 +122,9 @@ TEST(Report, AnOlderLongerReportLeavesNoTrace) {
     EXPECT_FALSE(std::filesystem::exists(k.dir / "CONFIG.TXT")) << "the existing file is replaced under its own name";
 }
 
-TEST(Report, AReportThatCannotBeWrittenStopsAfterTheRecordIsSaved) {
+// The record and its report change together or not at all: a report that
+// cannot be written leaves the record as it was too.
+TEST(Report, AReportThatCannotBeWrittenStopsTheSaveWithBothFilesAsTheyWere) {
     KelvardRun k;
     test::write_file(k.dir / "CONFIG.TXT", "old report\n\r");
     test::as_ordinary_user(k.dir.path(), [&] {
@@ -135,9 +137,8 @@ TEST(Report, AReportThatCannotBeWrittenStopsAfterTheRecordIsSaved) {
         EXPECT_EQ(status, 1);
         EXPECT_EQ(err, "kelvard: " + (k.dir / "CONFIG.TXT").string() + ": Permission denied\n");
         EXPECT_EQ(test::read_text(k.dir / "CONFIG.TXT"), "old report\n\r");
-        EXPECT_EQ(k.saved_record().bytes, test::default_config().bytes);
-        EXPECT_EQ(test::folder_entries(k.dir.path()),
-                  (std::vector<std::string>{"CONFIG.TXT", "KELVARD.HST", "RACE.NM"}));
+        EXPECT_EQ(test::folder_entries(k.dir.path()), (std::vector<std::string>{"CONFIG.TXT", "RACE.NM"}))
+            << "no KELVARD.HST made, no temporary file left";
     });
 }
 

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "files/file_failure.hpp"
+#include "files/io.hpp"
 #include "kelvard/report.hpp"
 #include "kelvard/settings.hpp"
 #include "kelvard_fixture.hpp"
@@ -207,7 +209,7 @@ TEST(KelvardScript, RefusedCommandsWriteNothing) {
         {{"small_meteor_min.0=5"}, "", "kelvard: small_meteor_min.0: no such setting\n"},
         {{"mine_hit_odds"}, "", "kelvard: mine_hit_odds: not NAME=VALUE\n"},
         {{"=5"}, "", "kelvard: =5: not NAME=VALUE\n"},
-        {{"mine\x1b[2Jhit=1"}, "", "kelvard: mine\\x1B[2Jhit: no such setting\n"},
+        {{"mine\x1b[2Jhit=1"}, "", "kelvard: 'mine'$'\\033''[2Jhit': no such setting\n"},
         // Good assignments are not written when another is refused.
         {{"mine_hit_odds=5", "ship_visible_range=3001", "web_hit_odds=9", "tax_rate.2=49"},
          "",
@@ -286,6 +288,83 @@ TEST(KelvardScript, FileFailuresEndWithOneLineAndStatusOne) {
         EXPECT_EQ(hidden.status, 1);
         EXPECT_EQ(hidden.err, "kelvard: " + (dir / "KELVARD.HST").string() + ": Permission denied\n");
     });
+}
+
+/// The record of `c` with bytes past it, as KELVARD.HST may hold them.
+test::Bytes record_file(const HostConfig& c, std::size_t tail) {
+    test::Bytes bytes(c.bytes.begin(), c.bytes.end());
+    for (std::size_t i = 0; i < tail; ++i) bytes.push_back(static_cast<std::uint8_t>(0xA0 + i));
+    return bytes;
+}
+
+// Every save keeps the record it replaces as KELVARD.BAK: every byte of it,
+// the tail past the record included, with its permission bits, on a file
+// system with hard links and on one without. --restore swaps the two and
+// writes CONFIG.TXT for the record put back, so that a second --restore
+// undoes the first; --report saves no record.
+TEST(KelvardScript, EachSaveKeepsTheRecordItReplacesAndRestoreSwapsThemBack) {
+    for (const bool hard_links : {true, false}) {
+        SCOPED_TRACE(hard_links ? "hard links" : "no hard links");
+        const files::io::FaultScope file_system({.no_unnamed_files = !hard_links, .no_hard_links = !hard_links});
+        test::TempDir dir;
+        write_game(dir, house_rules());
+        HostConfig set = house_rules();
+        set.set(word("mine_hit_odds"), 9);
+        HostConfig defaults = test::default_config();
+        const test::Bytes versions[] = {record_file(house_rules(), 20), record_file(set, 20),
+                                        record_file(defaults, 20)};
+        const HostConfig records[] = {house_rules(), set, defaults};
+        test::write_file(dir / "KELVARD.HST", versions[0]);
+        fs::permissions(dir / "KELVARD.HST", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                        fs::perm_options::replace);
+
+        struct Step {
+            const char* what;
+            Script script;
+            int record;  ///< the version KELVARD.HST holds after it
+            int backup;  ///< the version KELVARD.BAK holds after it
+        };
+        const Step steps[] = {
+            {"--set", setting({"mine_hit_odds=9"}), 1, 0},      {"--restore", Script{.restore = true}, 0, 1},
+            {"--restore again", Script{.restore = true}, 1, 0}, {"--report", Script{.report = true}, 1, 0},
+            {"--defaults", Script{.defaults = true}, 2, 1},
+        };
+        for (const Step& step : steps) {
+            const Outcome o = run(step.script, dir);
+            EXPECT_EQ(o.status, 0) << step.what << ": " << o.err;
+            EXPECT_EQ(test::read_file(dir / "KELVARD.HST"), versions[step.record]) << step.what;
+            EXPECT_EQ(test::read_file(dir / "KELVARD.BAK"), versions[step.backup]) << step.what;
+            EXPECT_EQ(test::read_text(dir / "CONFIG.TXT"), report_text(records[step.record], dir)) << step.what;
+            EXPECT_EQ(fs::status(dir / "KELVARD.BAK").permissions(),
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+                << step.what;
+        }
+        EXPECT_EQ(test::folder_entries(dir.path()),
+                  (std::vector<std::string>{"CONFIG.TXT", "KELVARD.BAK", "KELVARD.HST", "RACE.NM"}));
+    }
+}
+
+TEST(KelvardScript, ABackupOfARecordBehindALinkHoldsTheLinkedFileAndNoBackupNoRestore) {
+    test::TempDir dir;
+    write_game(dir, house_rules());
+    fs::create_directory(dir / "shared");
+    fs::rename(dir / "KELVARD.HST", dir / "shared" / "KELVARD.HST");
+    fs::create_symlink("shared/KELVARD.HST", dir / "KELVARD.HST");
+
+    const Outcome none = run(Script{.restore = true}, dir);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, files::file_failure(ENOENT, "read", dir / "KELVARD.BAK").shell_line("kelvard") + "\n");
+    EXPECT_FALSE(fs::exists(dir / "CONFIG.TXT")) << "nothing written";
+
+    ASSERT_EQ(run(setting({"mine_hit_odds=9"}), dir).status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "KELVARD.HST")) << "saved through the link";
+    EXPECT_EQ(fs::symlink_status(dir / "KELVARD.BAK").type(), fs::file_type::regular);
+    EXPECT_EQ(test::read_file(dir / "KELVARD.BAK"), record_file(house_rules(), 0)) << "the linked file's bytes";
+    EXPECT_EQ(record_of(dir).get(word("mine_hit_odds")), 9);
+
+    ASSERT_EQ(run(Script{.restore = true}, dir).status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "KELVARD.HST"));
+    EXPECT_EQ(test::read_file(dir / "shared" / "KELVARD.HST"), record_file(house_rules(), 0));
 }
 
 TEST(KelvardScript, JsonHoldsEverySettingWithItsLineAndLimits) {
@@ -368,6 +447,7 @@ TEST(KelvardScript, OptionsThatCannotGoTogether) {
         {set_and_list, "--list cannot be combined with --set"},
         {apply_and_get, "--get cannot be combined with --apply"},
         {defaults_and_report, "--defaults cannot be combined with --report"},
+        {Script{.report = true, .restore = true}, "--report cannot be combined with --restore"},
         {Script{.format = kelvard::Format::json}, "--json goes with --list, --get or --diff"},
         {Script{.defaults = true, .format = kelvard::Format::json}, "--json goes with --list, --get or --diff"},
         {Script{.get = {"mine_hit_odds"}, .format = kelvard::Format::html}, "--format=html goes with --list or --diff"},

@@ -18,16 +18,23 @@ TEST(Ending, QuitKeepsTheFileSaveWritesItBothLeaveABlankScreen) {
     renamed.set_field(1, NameForm::long_name, "The Amber Remnant");
     renamed.set_field(1, NameForm::plural, "Remnants");
     renamed.set_field(1, NameForm::adjective, "Remnant");
+    // A save keeps the file it replaces as RACE.BAK.
     const struct {
         std::string last_key;
         race_names::NameTable file;
-    } cases[] = {{"Q", test::sample_names()}, {"S", renamed}, {"s", renamed}};
+        std::vector<std::string> entries;
+    } cases[] = {{"Q", test::sample_names(), {"RACE.NM"}},
+                 {"S", renamed, {"RACE.BAK", "RACE.NM"}},
+                 {"s", renamed, {"RACE.BAK", "RACE.NM"}}};
     for (const auto& c : cases) {
         QuorvineRun q;
         q.write_names(test::sample_names());
         EXPECT_EQ(q.run("x1The Amber Remnant<Enter>Remnants<Enter>Remnant<Enter>" + c.last_key), 0) << c.last_key;
         EXPECT_EQ(test::read_file(q.race_nm()), test::bytes_of(c.file)) << c.last_key;
-        EXPECT_EQ(test::folder_entries(q.dir.path()), std::vector<std::string>{"RACE.NM"}) << c.last_key;
+        EXPECT_EQ(test::folder_entries(q.dir.path()), c.entries) << c.last_key;
+        if (c.entries.size() > 1) {
+            EXPECT_EQ(test::read_file(q.dir / "RACE.BAK"), test::bytes_of(test::sample_names())) << c.last_key;
+        }
         EXPECT_EQ(q.rows(), std::vector<std::string>(25)) << c.last_key;
         EXPECT_EQ(q.colours(), std::vector<std::string>(25, "7/0*80")) << c.last_key;
     }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "console/cp437.hpp"
+#include "files/file_failure.hpp"
 #include "quorvine_fixture.hpp"
 #include "tests/support/script_run.hpp"
 
@@ -112,9 +113,10 @@ TEST(QuorvineScript, RefusedChangesWriteNothing) {
          "quorvine: 3.long: " + std::string(31, 'L') + " is longer than 30 characters\n"},
         {{"3.long=Ørsted"}, "", "quorvine: 3.long: Ø has no code page 437 form\n"},
         {{"3.long=5 €"}, "", "quorvine: 3.long: € has no code page 437 form\n"},
-        {{"3.long=a\tb"}, "", "quorvine: 3.long: contains a control character (\\x09)\n"},
-        {{"3.long=\x1b[2J"}, "", "quorvine: 3.long: contains a control character (\\x1B)\n"},
-        {{"3.long=a\u0085b"}, "", "quorvine: 3.long: contains a control character (\\xC2\\x85)\n"},
+        {{"3.long=Ab\u202Ec"}, "", "quorvine: 3.long: $'\\342\\200\\256' has no code page 437 form\n"},
+        {{"3.long=a\tb"}, "", "quorvine: 3.long: contains a control character ($'\\t')\n"},
+        {{"3.long=\x1b[2J"}, "", "quorvine: 3.long: contains a control character ($'\\033')\n"},
+        {{"3.long=a\u0085b"}, "", "quorvine: 3.long: contains a control character ($'\\302\\205')\n"},
         {{"3.long=Caf\xe9"}, "", "quorvine: 3.long: not UTF-8 text\n"},
         // Every fault of a command is told, and the good changes are not written.
         {{"1.long=The First", "2.adjective=Ostrethian Far", "3.short=Orrin"},
@@ -148,7 +150,7 @@ TEST(QuorvineScript, CodePage437BothWays) {
         {"\xC0\xAF", "not UTF-8 text"},          // an overlong "/"
         {"\xED\xA0\x80", "not UTF-8 text"},      // a surrogate
         {"\xF4\x90\x80\x80", "not UTF-8 text"},  // beyond U+10FFFF
-        {"\x7F", "contains a control character (\x7F)"},
+        {"\x7F", "contains a control character ($'\\177')"},
         {"\u00F8", "ø has no code page 437 form"},
         {"\U0001F680", "\U0001F680 has no code page 437 form"},
     };
@@ -179,6 +181,32 @@ TEST(QuorvineScript, AGameWithoutRaceNames) {
     EXPECT_EQ(run(Script{.list = true}, dir).out.rfind("1\t\t\t\n2\tSecond\t\t\n3\t\t\t\n", 0), 0U);
 }
 
+// Every save keeps the RACE.NM it replaces as RACE.BAK, tail and all;
+// --restore swaps the two, so that a second --restore undoes the first.
+// Without a backup there is nothing to restore, and nothing is written.
+TEST(QuorvineScript, EachSaveKeepsTheNamesItReplacesAndRestoreSwapsThemBack) {
+    test::TempDir dir;
+    test::Bytes first = test::bytes_of(test::sample_names());
+    first.resize(700, 0xEE);
+    test::write_file(dir / "RACE.NM", first);
+
+    const Outcome none = run(Script{.restore = true}, dir);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, files::file_failure(ENOENT, "read", dir / "RACE.BAK").shell_line("quorvine") + "\n");
+    EXPECT_EQ(test::folder_entries(dir.path()), std::vector<std::string>{"RACE.NM"});
+
+    ASSERT_EQ(run(setting({"2.long=Second"}), dir).status, 0);
+    const test::Bytes second = test::read_file(dir / "RACE.NM");
+    EXPECT_NE(second, first);
+    const std::pair<test::Bytes, test::Bytes> after[] = {{first, second}, {second, first}};
+    EXPECT_EQ(test::read_file(dir / "RACE.BAK"), first);
+    for (const auto& [names, backup] : after) {
+        ASSERT_EQ(run(Script{.restore = true}, dir).status, 0);
+        EXPECT_EQ(test::read_file(dir / "RACE.NM"), names);
+        EXPECT_EQ(test::read_file(dir / "RACE.BAK"), backup);
+    }
+}
+
 TEST(QuorvineScript, JsonListsTheRaces) {
     test::TempDir dir;
     NameTable t = test::sample_names();
@@ -202,6 +230,8 @@ TEST(QuorvineScript, OptionsThatCannotGoTogether) {
     apply_and_list.list = true;
     EXPECT_EQ(quorvine::script_usage_fault(set_and_list), "--list cannot be combined with --set");
     EXPECT_EQ(quorvine::script_usage_fault(apply_and_list), "--list cannot be combined with --apply");
+    EXPECT_EQ(quorvine::script_usage_fault(Script{.list = true, .restore = true}),
+              "--list cannot be combined with --restore");
     EXPECT_EQ(quorvine::script_usage_fault(Script{.json = true}), "--json goes with --list");
     EXPECT_EQ(quorvine::script_usage_fault(Script{.list = true, .json = true}), std::nullopt);
 }

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/other_programs_lock.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tmux.hpp"
 
@@ -118,10 +121,19 @@ TEST(ScriptingPrograms, UsageFaultsAndRefusalsWriteNothing) {
     test::TempDir dir;
     copy_sample(dir / "game");
     const auto before = test::folder_contents(dir / "game");
-    // A game whose files are FIFOs: refused without waiting on one.
+    // A game whose files are FIFOs: refused without waiting on one. Games
+    // whose files are links that lead nowhere: refused, never made anew.
     std::filesystem::create_directory(dir / "fifo");
-    for (const char* file : {"KELVARD.HST", "RACE.NM", "TONS.HST"})
+    std::filesystem::create_directory(dir / "unmounted");
+    std::filesystem::create_directory(dir / "loop");
+    const std::vector<std::string> data_files = {"KELVARD.HST", "RACE.NM", "TONS.HST"};
+    for (const std::string& file : data_files) {
         ASSERT_EQ(mkfifo((dir / "fifo" / file).c_str(), 0600), 0) << file;
+        fs::create_symlink("/nonexistent/share/" + file, dir / "unmounted" / file);
+        fs::create_symlink(file, dir / "loop" / file);
+    }
+    // A game directory whose name would drive the terminal.
+    const std::string hostile = "ga\x1b]0;x\x07me\x9b";
     struct Case {
         std::string command;
         int status;
@@ -154,6 +166,23 @@ TEST(ScriptingPrograms, UsageFaultsAndRefusalsWriteNothing) {
         {"timeout 10 " + quorvine + " --list fifo", 1, "quorvine: fifo/RACE.NM: Not a regular file\n"},
         {"timeout 10 " + quorvine + " --set 1.long=Abc fifo", 1, "quorvine: fifo/RACE.NM: Not a regular file\n"},
         {"timeout 10 " + tons + " --format=csv fifo", 1, "tons: fifo/TONS.HST: Not a regular file\n"},
+        {kelvard + " --set mine_hit_odds=3 unmounted", 1,
+         "kelvard: unmounted/KELVARD.HST: No such file or directory\n"},
+        {kelvard + " --list loop", 1, "kelvard: loop/KELVARD.HST: Too many levels of symbolic links\n"},
+        {quorvine + " --set 1.long=Abc unmounted", 1, "quorvine: unmounted/RACE.NM: No such file or directory\n"},
+        {tons + " --format=csv loop", 1, "tons: loop/TONS.HST: Too many levels of symbolic links\n"},
+        // An --apply input that never ends, a folder, a closed descriptor.
+        {"yes mine_hit_odds=5 | timeout 10 " + kelvard + " --apply - game", 2,
+         "kelvard: standard input: larger than 1048576 bytes, the most an --apply input may hold\n"},
+        {kelvard + " --apply - game <game", 1, "kelvard: standard input: Is a directory\n"},
+        {kelvard + " --apply - game <&-", 1, "kelvard: standard input: Bad file descriptor\n"},
+        {quorvine + " --apply - game <game", 1, "quorvine: standard input: Is a directory\n"},
+        {quorvine + " --apply - game <&-", 1, "quorvine: standard input: Bad file descriptor\n"},
+        // Bytes a terminal acts on, quoted as the shell would write them.
+        {kelvard + " --list " + quoted(hostile), 1,
+         "kelvard: 'ga'$'\\033'']0;x'$'\\a''me'$'\\233''/KELVARD.HST': No such file or directory\n"},
+        {kelvard + " --" + quoted("\x1b[2J") + " game", 2,
+         "kelvard: unrecognized option '--'$'\\033''[2J'\nTry 'kelvard --help' for more information.\n"},
     };
     for (const Case& c : cases) {
         const Ran r = run(c.command, dir.path());
@@ -162,15 +191,65 @@ TEST(ScriptingPrograms, UsageFaultsAndRefusalsWriteNothing) {
         EXPECT_EQ(r.out, "") << c.command;
     }
     EXPECT_EQ(test::folder_contents(dir / "game"), before);
+    for (const std::string& file : data_files) {
+        EXPECT_TRUE(fs::is_symlink(dir / "unmounted" / file)) << file << ": the link as it was";
+        EXPECT_TRUE(fs::is_symlink(dir / "loop" / file)) << file;
+    }
+    EXPECT_EQ(test::folder_entries(dir / "unmounted"), data_files) << "no file made beside the links";
+}
+
+// A save that finds another program saving the same game says so on
+// standard error, waits, and saves once the other is done.
+TEST(ScriptingPrograms, ASaveThatWaitsForAnotherProgramSaysSoThenSaves) {
+    test::TempDir dir;
+    copy_sample(dir / "game");
+    const std::pair<std::string, std::string> commands[] = {
+        {"kelvard", kelvard + " --set mine_hit_odds=9 game"},
+        {"quorvine", quorvine + " --set 2.short=Others game"},
+        {"tons", tons + " game >/dev/null"},
+    };
+    for (const auto& [name, command] : commands) {
+        // The other program (flock) holds the game directory until the
+        // command has told that it waits (or for 10 s at most).
+        const Ran r =
+            run("flock game sh -c ': >held; i=0; until grep -qs waiting told || [ $i -ge 1000 ]; do "
+                "sleep 0.01; i=$((i+1)); done' & while [ ! -e held ]; do sleep 0.01; done; " +
+                    command + " 2>told; status=$?; wait; cat told >&2; rm held told; exit $status",
+                dir.path());
+        EXPECT_EQ(r.status, 0) << name;
+        EXPECT_EQ(r.err, name + ": game: waiting for another program that is saving this game\n");
+    }
+    EXPECT_EQ(run(kelvard + " --get mine_hit_odds game", dir.path()).out, "9\n");
+    EXPECT_NE(run(quorvine + " --list game", dir.path()).out.find("\tOthers\t"), std::string::npos);
+}
+
+// A save never waits long: after lock_wait_limit the command fails with
+// nothing written.
+TEST(ScriptingPrograms, ASaveGivesUpAfterTenSecondsWithNothingWritten) {
+    test::TempDir dir;
+    copy_sample(dir / "game");
+    const auto before = test::folder_contents(dir / "game");
+    const test::OtherProgramsLock other(dir / "game");
+    const auto start = std::chrono::steady_clock::now();
+    const Ran r = run("timeout 30 " + kelvard + " --set mine_hit_odds=9 game", dir.path());
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "kelvard: game: waiting for another program that is saving this game\n"
+              "kelvard: game: another program is saving this game\n");
+    EXPECT_GE(waited.count(), 10.0);
+    EXPECT_LT(waited.count(), 20.0);
+    EXPECT_EQ(test::folder_contents(dir / "game"), before);
+    std::cout << "kelvard --set gave up waiting for the lock after " << waited.count() << " s\n";
 }
 
 TEST(ScriptingPrograms, HelpListsEveryOptionOnItsOwnLine) {
     test::TempDir dir;
     const std::pair<std::string, std::vector<std::string>> programs[] = {
         {kelvard,
-         {"--list", "--get=NAME", "--diff", "--set=NAME=VALUE", "--apply=FILE", "--defaults", "--report",
+         {"--list", "--get=NAME", "--diff", "--set=NAME=VALUE", "--apply=FILE", "--defaults", "--report", "--restore",
           "--format=FORMAT", "--json"}},
-        {quorvine, {"--list", "--set=R.FIELD=TEXT", "--apply=FILE", "--json"}},
+        {quorvine, {"--list", "--set=R.FIELD=TEXT", "--apply=FILE", "--restore", "--json"}},
         {tons, {"--format=FORMAT"}},
     };
     for (const auto& [command, options] : programs) {

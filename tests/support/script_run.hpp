@@ -3,10 +3,11 @@
 // of that program, its streams captured.
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <functional>
 #include <initializer_list>
-#include <istream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -25,15 +26,36 @@ struct Outcome {
     std::string err;
 };
 
+/// Standard input holding `text`: a descriptor on a file in memory, closed
+/// at the end of its scope.
+class Input {
+public:
+    explicit Input(const std::string& text) : fd_(::memfd_create("standard input", MFD_CLOEXEC)) {
+        EXPECT_EQ(::write(fd_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        EXPECT_EQ(::lseek(fd_, 0, SEEK_SET), 0);
+    }
+    ~Input() { ::close(fd_); }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    [[nodiscard]] int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+/// A program's run_script: the game directory, the descriptor of standard
+/// input, and the streams it prints on.
+template <typename Script>
+using RunScript = int (*)(const Script&, const files::GameDirectory&, int, std::ostream&, std::ostream&);
+
 /// The program's run_script on the game directory `dir`, with `input` as
 /// standard input.
 template <typename Script>
-Outcome run_script(int (*run)(const Script&, const files::GameDirectory&, std::istream&, std::ostream&, std::ostream&),
-                   const Script& script, const TempDir& dir, const std::string& input = "") {
-    std::istringstream in(input);
+Outcome run_script(RunScript<Script> run, const Script& script, const TempDir& dir, const std::string& input = "") {
+    const Input in(input);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = run(script, dir.game_directory(), in, out, err);
+    const int status = run(script, dir.game_directory(), in.fd(), out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -66,8 +88,7 @@ struct Refusal {
 /// `file_name` in the current directory: status 2, the fault lines on
 /// standard error, nothing on standard output, nothing written.
 template <typename Script>
-void expect_refused(int (*run)(const Script&, const files::GameDirectory&, std::istream&, std::ostream&, std::ostream&),
-                    const std::vector<Refusal>& refusals, const std::string& file_name,
+void expect_refused(RunScript<Script> run, const std::vector<Refusal>& refusals, const std::string& file_name,
                     const std::function<void(const TempDir&)>& write_game) {
     for (const bool with_game : {true, false}) {
         for (const Refusal& r : refusals) {

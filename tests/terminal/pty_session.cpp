@@ -47,8 +47,12 @@ void pin_environment(const PtyOptions& options) {
         unsetenv("LANG");
     else
         setenv("LANG", options.lang.c_str(), 1);
-    unsetenv("COLUMNS");
-    unsetenv("LINES");
+    for (const auto& [name, value] : {std::pair{"LINES", options.env_lines}, {"COLUMNS", options.env_columns}}) {
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
+    }
 }
 
 }  // namespace

@@ -31,6 +31,10 @@ struct PtyOptions {
     /// NO_COLOR for the program; unset when empty, whatever the tests' own
     /// environment says.
     std::string no_color{};
+    /// LINES and COLUMNS for the program, as a shell may leave them; unset
+    /// when empty. They never say the window's size.
+    std::string env_lines{};
+    std::string env_columns{};
 };
 
 class PtySession {

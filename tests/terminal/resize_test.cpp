@@ -135,3 +135,71 @@ TEST(TooSmall, KeysTypedWhileTheMessageShowsAreDroppedAndCtrlCStillEnds) {
     EXPECT_EQ(pty.settings().c_lflag, pty.settings_at_start().c_lflag);
     game.expect_untouched("Ctrl-C while the window was too small");
 }
+
+// The size is the window's as the terminal tells it, whatever LINES and
+// COLUMNS a shell left in the environment: a window too small shows the
+// message (and drops the keys) though they say 80 x 25, and one large
+// enough shows the page though they say it is small.
+TEST(WindowSize, ComesFromTheTerminalNeverFromLinesAndColumns) {
+    struct Case {
+        int columns;
+        int rows;
+        const char* env_columns;
+        const char* env_lines;
+        bool too_small;
+    };
+    for (const Case& c : {Case{40, 10, "80", "25", true}, Case{80, 25, "20", "10", false}}) {
+        const std::string what = std::to_string(c.columns) + " x " + std::to_string(c.rows) +
+                                 " with COLUMNS=" + c.env_columns + " LINES=" + c.env_lines;
+        test::Game game;
+        test::PtySession pty(
+            {test::built_program("kelvard").string(), game.dir.path().string()}, game.dir.path(),
+            {.columns = c.columns, .rows = c.rows, .env_lines = c.env_lines, .env_columns = c.env_columns});
+        if (!c.too_small) {
+            EXPECT_TRUE(pty.wait_for([](const test::VtScreen& vt) { return vt.contains("<S>ave <C>ancel"); })) << what;
+            continue;
+        }
+        ASSERT_TRUE(pty.wait_for([](const test::VtScreen& vt) { return vt.contains("Please make this window"); }))
+            << what;
+        pty.send("Ds");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pty.input_waiting() > 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pty.resize(80, 25);
+        EXPECT_TRUE(pty.wait_for([](const test::VtScreen& vt) {
+            return vt.contains("<S>ave <C>ancel") && !vt.contains("Please make this window");
+        })) << what;
+        game.expect_untouched(what + ": D and S typed while the window was too small");
+    }
+}
+
+// A key typed just as the window shrinks finds it too small, as every key
+// after it does: the resize is taken before the keys that come with it.
+// The program is kept busy drawing a page as both arrive; a second shrink
+// after the key shows once the key has been read.
+TEST(TooSmall, AKeyTypedAsTheWindowShrinksIsDroppedToo) {
+    test::Game game;
+    test::PtySession pty({test::built_program("kelvard").string(), game.dir.path().string()}, game.dir.path());
+    ASSERT_TRUE(pty.wait_for([](const test::VtScreen& vt) { return vt.contains("<S>ave <C>ancel"); }));
+    constexpr int shrinks = 30;
+    for (int i = 0; i < shrinks; ++i) {
+        pty.send("\x1b[6~");  // Page Down
+        pty.resize(60, 20);
+        pty.send("s");
+        pty.resize(30, 10);
+        ASSERT_TRUE(pty.wait_for([](const test::VtScreen& vt) {
+            return vt.row_text(2).starts_with("least 80 columns by 25 rows.");
+        })) << "shrink "
+            << i;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (pty.input_waiting() > 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        pty.resize(80, 25);
+        ASSERT_TRUE(pty.wait_for([](const test::VtScreen& vt) {
+            return vt.contains("<S>ave <C>ancel") && !vt.contains("Please make") && !vt.contains("Data saved");
+        })) << "shrink "
+            << i << ": the page again, not the save";
+    }
+    EXPECT_FALSE(pty.wait_for_exit(std::chrono::milliseconds(0))) << "still running";
+    game.expect_untouched("an s typed at each shrink");
+}

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "console/signals.hpp"
+#include "tests/support/other_programs_lock.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tmux.hpp"
 #include "tests/terminal/pty_session.hpp"
@@ -145,9 +146,10 @@ TEST(ClosedTerminal, DuringThePauseAfterSavingLeavesBothFilesWhole) {
     EXPECT_TRUE(wait_until_ended(pid));
 
     auto entries = game.entries;
-    entries.push_back("CONFIG.TXT");
+    entries.insert(entries.end(), {"CONFIG.TXT", "KELVARD.BAK"});
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(test::folder_entries(game.dir.path()), entries) << "no temporary file left";
+    EXPECT_EQ(test::read_file(game.dir / "KELVARD.BAK"), game.record) << "the record the save replaced";
     auto record = game.record;
     record[0] = 33;
     record[1] = 0;
@@ -244,12 +246,26 @@ TEST_P(TonsFailureWait, GivesTheTerminalItsSettingsBack) {
 INSTANTIATE_TEST_SUITE_P(Ends, TonsFailureWait,
                          testing::Values(WaitEnd{"a key", 0}, WaitEnd{"termination", SIGTERM},
                                          WaitEnd{"hang-up", SIGHUP}, WaitEnd{"interrupt", SIGINT},
-                                         WaitEnd{"quit", SIGQUIT}, WaitEnd{"user signal 1", SIGUSR1}),
+                                         WaitEnd{"quit", SIGQUIT}, WaitEnd{"user signal 1", SIGUSR1},
+                                         WaitEnd{"trap", SIGTRAP}, WaitEnd{"power failure", SIGPWR},
+                                         WaitEnd{"first real time signal", SIGRTMIN}),
                          [](const auto& end) { return test::test_name(end.param.what); });
 
 }  // namespace
 
 // ---------------------------------------------------------------- every signal
+
+/// The terminal as the program found it: its settings, and the shell's own
+/// screen.
+void expect_terminal_given_back(const test::PtySession& pty, const std::string& what) {
+    const termios now = pty.settings();
+    const termios& start = pty.settings_at_start();
+    EXPECT_EQ(now.c_lflag, start.c_lflag) << what;
+    EXPECT_EQ(now.c_iflag, start.c_iflag) << what;
+    EXPECT_EQ(now.c_oflag, start.c_oflag) << what;
+    EXPECT_EQ(std::memcmp(now.c_cc, start.c_cc, sizeof now.c_cc), 0) << what;
+    EXPECT_FALSE(pty.screen().alternate()) << what << ": the shell's screen is back";
+}
 
 /// kelvard in its page view on a pseudo-terminal, ended by `number`.
 struct Signalled {
@@ -260,38 +276,37 @@ struct Signalled {
         const bool shown = pty.wait_for([](const test::VtScreen& vt) { return vt.contains("<S>ave <C>ancel"); });
         if (shown) kill(pty.pid(), number);
     }
-    /// The terminal as the program found it: its settings, and the shell's own screen.
     void expect_terminal_given_back(const std::string& what) {
-        const termios now = pty.settings();
-        const termios& start = pty.settings_at_start();
-        EXPECT_EQ(now.c_lflag, start.c_lflag) << what;
-        EXPECT_EQ(now.c_iflag, start.c_iflag) << what;
-        EXPECT_EQ(now.c_oflag, start.c_oflag) << what;
-        EXPECT_EQ(std::memcmp(now.c_cc, start.c_cc, sizeof now.c_cc), 0) << what;
-        EXPECT_FALSE(pty.screen().alternate()) << what << ": the shell's screen is back";
+        ::expect_terminal_given_back(pty, what);
         game.expect_untouched(what);
     }
 };
+
+/// SIGTERM as TERM, a real-time signal as RTMIN+3.
+std::string signal_name(int number) {
+    if (const char* name = sigabbrev_np(number)) return name;
+    return "RTMIN_" + std::to_string(number - SIGRTMIN);
+}
 
 class EndingSignal : public testing::TestWithParam<int> {};
 
 TEST_P(EndingSignal, GivesTheTerminalBackAndEndsWith128PlusTheSignal) {
     const int number = GetParam();
-    const std::string what = std::string("signal ") + sigabbrev_np(number);
+    const std::string what = "signal " + signal_name(number);
     Signalled run(number);
     EXPECT_EQ(run.pty.wait_for_exit(), 128 + number) << what;
     EXPECT_FALSE(run.pty.ended_by_signal()) << what << ": the program ends by itself";
     run.expect_terminal_given_back(what);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EndingSignal, testing::ValuesIn(console::ending_signals),
-                         [](const auto& number) { return std::string(sigabbrev_np(number.param)); });
+INSTANTIATE_TEST_SUITE_P(Table, EndingSignal, testing::ValuesIn(console::ending_signals()),
+                         [](const auto& number) { return signal_name(number.param); });
 
 class CrashSignal : public testing::TestWithParam<int> {};
 
 TEST_P(CrashSignal, GivesTheTerminalBackAndDiesByTheSameSignal) {
     const int number = GetParam();
-    const std::string what = std::string("signal ") + sigabbrev_np(number);
+    const std::string what = "signal " + signal_name(number);
     Signalled run(number);
     EXPECT_EQ(run.pty.wait_for_exit(), 128 + number) << what;
     EXPECT_TRUE(run.pty.ended_by_signal()) << what << ": the process dies by the signal";
@@ -299,7 +314,7 @@ TEST_P(CrashSignal, GivesTheTerminalBackAndDiesByTheSameSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CrashSignal, testing::ValuesIn(console::crash_signals),
-                         [](const auto& number) { return std::string(sigabbrev_np(number.param)); });
+                         [](const auto& number) { return signal_name(number.param); });
 
 // ---------------------------------------------------------------- Ctrl-Z
 
@@ -351,4 +366,71 @@ TEST(CtrlZ, GivesTheShellItsTerminalAndFgTakesItBackWhereItWas) {
     tmux.keys({"Enter"});
     EXPECT_TRUE(tmux.wait_for_text("after-42")) << "the shell reads lines again";
     game.expect_untouched("Ctrl-Z and fg");
+}
+
+// ---------------------------------------------------------------- a save and the lock
+
+/// kelvard's page view on a pseudo-terminal.
+struct PageView {
+    Game game;
+    test::PtySession pty;
+    PageView() : pty({test::built_program("kelvard").string(), game.dir.path().string()}, game.dir.path()) {}
+    bool shown() {
+        return pty.wait_for([](const test::VtScreen& vt) { return vt.contains("<S>ave <C>ancel"); });
+    }
+};
+
+/// What ends the program while its S waits for another program's save.
+struct WaitEnding {
+    const char* what;
+    const char* key;    ///< typed, or else
+    int signal_number;  ///< sent
+    int status;
+};
+
+void PrintTo(const WaitEnding& e, std::ostream* out) { *out << e.what; }
+
+class LockWaitEnding : public testing::TestWithParam<WaitEnding> {};
+
+TEST_P(LockWaitEnding, EndsTheWaitAtOnceWithNothingWrittenAndTheTerminalGivenBack) {
+    const WaitEnding& e = GetParam();
+    PageView view;
+    test::OtherProgramsLock other(view.game.dir.path());
+    ASSERT_TRUE(view.shown());
+    view.pty.send("S");
+    ASSERT_TRUE(view.pty.wait_for([](const test::VtScreen& vt) {
+        return vt.row_text(23).starts_with(" Another program is saving this game: waiting for it to finish");
+    })) << "the wait is told on the prompt row";
+
+    if (e.key != nullptr)
+        view.pty.send(e.key);
+    else
+        kill(view.pty.pid(), e.signal_number);
+    // At once: well before the wait's own limit.
+    EXPECT_EQ(view.pty.wait_for_exit(std::chrono::seconds(3)), e.status) << e.what;
+    expect_terminal_given_back(view.pty, e.what);
+    other.release();
+    view.game.expect_untouched(std::string(e.what) + ", and after the other program's save");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, LockWaitEnding,
+                         testing::Values(WaitEnding{"Ctrl-C", "\x03", 0, 130},
+                                         WaitEnding{"termination", nullptr, SIGTERM, 128 + SIGTERM},
+                                         WaitEnding{"hang-up", nullptr, SIGHUP, 128 + SIGHUP}),
+                         [](const auto& end) { return test::test_name(end.param.what); });
+
+// The save is done once its messages show: a signal in the pause after
+// them only ends the pause, and the exit status says the save was done.
+TEST(SignalAfterTheSave, EndsThePauseAndTheStatusSaysTheSaveWasDone) {
+    PageView view;
+    ASSERT_TRUE(view.shown());
+    view.pty.send("S");
+    ASSERT_TRUE(
+        view.pty.wait_for([](const test::VtScreen& vt) { return vt.contains("CONFIG.TXT file has been made"); }));
+    kill(view.pty.pid(), SIGTERM);
+    EXPECT_EQ(view.pty.wait_for_exit(std::chrono::seconds(3)), 0);
+    EXPECT_FALSE(view.pty.ended_by_signal());
+    expect_terminal_given_back(view.pty, "a signal after the save");
+    EXPECT_EQ(test::read_file(view.game.dir / "KELVARD.BAK"), view.game.record);
+    EXPECT_TRUE(fs::exists(view.game.dir / "CONFIG.TXT"));
 }
