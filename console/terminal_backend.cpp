@@ -203,7 +203,10 @@ void TerminalBackend::prepare_crash_restore() {
 void TerminalBackend::restore() {
     if (!active_) return;
     active_ = false;
-    send(waiting_output_ + writer_->plain());
+    // Without a screen of its own (the linux console, vt220), what the
+    // program drew would stay in the shell's.
+    const bool own_screen = !terminal_string("smcup").empty();
+    send(waiting_output_ + (own_screen ? writer_->plain() : writer_->wipe()));
     waiting_output_.clear();
     endwin();
     delscreen(curses_->screen);
