@@ -130,6 +130,7 @@ void FrameWriter::move_to(std::string& out, State& s, int row, int column) const
     out += cheapest(choices);
     s.row = row;
     s.column = column;
+    s.wraps_to = -1;
 }
 
 void FrameWriter::set_pen(std::string& out, State& s, const Pen& pen) const {
@@ -229,13 +230,16 @@ bool FrameWriter::erasable_at(const TerminalFrame& frame, int row, int column) c
 }
 
 void FrameWriter::advance(State& s, int count) const {
+    s.wraps_to = -1;
     if (s.column + count <= last_column) {
         s.column += count;
         return;
     }
     // Written into the last column: terminals keep the cursor there, past
     // it (tmux) or, wrapping at once without xenl, at the start of the next
-    // row. None of it is relied on.
+    // row. None of it is relied on but what they agree on: with automatic
+    // margins the next character goes to the start of the next row.
+    if (caps_.auto_margins && s.row >= 0 && s.row < screen_rows - 1) s.wraps_to = s.row + 1;
     s.column = -1;
     if (caps_.auto_margins && !caps_.newline_glitch) s.row = -1;
 }
@@ -339,9 +343,16 @@ void FrameWriter::draw_row(std::string& out, const TerminalFrame& frame, int row
     State& s = state_;
     std::copy_n(shown_.begin() + static_cast<std::ptrdiff_t>(index(row, 0)), screen_columns, s.line.begin());
     for (int c = next_change(0); c < screen_columns;) {
-        go_to(out, s, frame, row, c);
         const TerminalCell& want = frame[index(row, c)];
         if (!erasable_at(frame, row, c)) {
+            // After the last column of the row above, the next character
+            // goes to the start of this one on every terminal that wraps.
+            if (c == 0 && s.wraps_to == row) {
+                s.row = row;
+                s.column = 0;
+            } else {
+                go_to(out, s, frame, row, c);
+            }
             int stop = c + 1;
             while (stop < end && changed[static_cast<std::size_t>(stop)] && !erasable_at(frame, row, stop)) ++stop;
             write_cells(out, s, frame, row, c, stop);
@@ -349,6 +360,7 @@ void FrameWriter::draw_row(std::string& out, const TerminalFrame& frame, int row
             continue;
         }
         // Blanks of one background: erased from the cursor on, or written.
+        go_to(out, s, frame, row, c);
         int stop = c + 1;
         while (stop < end && erasable_at(frame, row, stop) &&
                frame[index(row, stop)].pen.background == want.pen.background)
@@ -418,6 +430,7 @@ void FrameWriter::clear_all(std::string& out, const TerminalFrame& frame) {
         state_.row = 0;
         state_.column = 0;
     }
+    state_.wraps_to = -1;
     shown_.fill(blank);
 }
 
@@ -492,6 +505,7 @@ std::string FrameWriter::wipe() {
     shown_valid_ = true;
     state_.row = 0;
     state_.column = 0;
+    state_.wraps_to = -1;
     return out;
 }
 

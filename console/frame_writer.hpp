@@ -60,6 +60,9 @@ public:
         // last column (the row too where the terminal may have wrapped).
         int row = -1;
         int column = -1;
+        /// After a write into the last column of the row above: this row,
+        /// where the next character goes; -1 otherwise.
+        int wraps_to = -1;
         Pen pen;
         /// The row being drawn as the terminal shows it.
         std::array<TerminalCell, screen_columns> line{};
