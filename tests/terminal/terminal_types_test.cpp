@@ -6,6 +6,10 @@
 // highlight's attributes), with the cursor where the model has it. After
 // the program ends, nothing it drew stays. A type the terminal database
 // here does not know is skipped.
+//
+// The pane is read as a client attached to it shows it: capture-pane leaves
+// out the cells a row was erased to in a colour, and with them a wrong
+// background or a cell never drawn.
 
 #include <gtest/gtest.h>
 
@@ -84,25 +88,16 @@ Walk kelvard_walk() {
 }
 
 Walk quorvine_walk() {
+    // clang-format off
     return {
-        " ",  // past the welcome screen
-        // Race 3: a long name typed in two goes; a plural with a comma
-        // asked again, then given in quotes; the adjective kept.
-        "3",
-        "Nova",
-        " Ring",
-        "<Enter>",
-        "Nov,ans",
-        "<Enter>",
-        "\"Nov,ans\"",
-        "<Enter>",
-        "<Enter>",
-        // Race 11: every name kept.
-        "b",
-        "<Enter>",
-        "<Enter>",
-        "<Enter>",
+        " ",                                      // past the welcome screen
+        "3", "Nova", " Ring", "<Enter>",          // race 3's long name, typed in two goes
+        "Nov,ans", "<Enter>",                     // a comma: asked again below
+        "\"Nov,ans\"", "<Enter>",                 // in quotes it is taken
+        "<Enter>",                                // the adjective kept
+        "b", "<Enter>", "<Enter>", "<Enter>",     // race 11, every name kept
     };
+    // clang-format on
 }
 
 struct Program {
