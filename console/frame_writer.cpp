@@ -238,10 +238,12 @@ void FrameWriter::advance(State& s, int count) const {
     // Written into the last column: terminals keep the cursor there, past
     // it (tmux) or, wrapping at once without xenl, at the start of the next
     // row. None of it is relied on but what they agree on: with automatic
-    // margins the next character goes to the start of the next row.
-    if (caps_.auto_margins && s.row >= 0 && s.row < screen_rows - 1) s.wraps_to = s.row + 1;
+    // margins the next character goes to the start of the next row. In a
+    // wider window the cursor simply moves on, out of the frame.
     s.column = -1;
-    if (caps_.auto_margins && !caps_.newline_glitch) s.row = -1;
+    if (window_columns_ != screen_columns || !caps_.auto_margins) return;
+    if (s.row >= 0 && s.row < screen_rows - 1) s.wraps_to = s.row + 1;
+    if (!caps_.newline_glitch) s.row = -1;
 }
 
 void FrameWriter::put(std::string& out, State& s, const TerminalCell& cell) const {
@@ -324,7 +326,8 @@ void FrameWriter::go_to(std::string& out, State& s, const TerminalFrame& frame, 
 void FrameWriter::draw_row(std::string& out, const TerminalFrame& frame, int row) {
     // On a terminal that wraps at once, writing the bottom-right cell would
     // scroll the screen: it is put in by inserting, after the rest.
-    const bool insert_last = row == screen_rows - 1 && caps_.auto_margins && !caps_.newline_glitch;
+    const bool insert_last = row == screen_rows - 1 && window_rows_ == screen_rows &&
+                             window_columns_ == screen_columns && caps_.auto_margins && !caps_.newline_glitch;
     const int end = insert_last ? last_column : screen_columns;
     // What each cell of the row needs, worked out once for the row.
     std::array<bool, screen_columns> changed{};

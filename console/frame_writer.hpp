@@ -38,6 +38,12 @@ public:
         shown_valid_ = false;
         drawn_ = true;
     }
+    /// The terminal's size, which may be larger than the frame (at its top
+    /// left): where the terminal wraps and scrolls is at its own edge.
+    void set_window(int rows, int columns) {
+        window_rows_ = rows;
+        window_columns_ = columns;
+    }
     /// The bytes that leave the terminal in its plain rendition.
     std::string plain();
     /// The bytes that clear the screen in the terminal's own colours where
@@ -108,6 +114,8 @@ private:
     void clear_all(std::string& out, const TerminalFrame& frame);
 
     Capabilities caps_;
+    int window_rows_ = screen_rows;
+    int window_columns_ = screen_columns;
     TerminalFrame shown_{};
     bool shown_valid_ = false;
     bool drawn_ = false;  // anything at all, since the start

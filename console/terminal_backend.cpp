@@ -188,6 +188,7 @@ TerminalBackend::TerminalBackend() : curses_(std::make_unique<Curses>()) {
     caps.line_feed_returns = line_feed_returns();
     palette_ = palette_of(caps);
     writer_ = std::make_unique<FrameWriter>(std::move(caps));
+    writer_->set_window(LINES, COLS);
     too_small_ = window_too_small();
     prepare_crash_restore();
 }
@@ -291,6 +292,7 @@ void TerminalBackend::resized() {
     untouchwin(stdscr);
     too_small_ = window_too_small();
     message_shown_ = false;
+    writer_->set_window(LINES, COLS);
     writer_->forget();
     prepare_crash_restore();
     show();

@@ -112,10 +112,18 @@ const char* name_of(test::Wrap wrap) {
     return "";
 }
 
-void show_every_screen(const Description& d, const Capabilities& caps, test::Wrap wrap) {
+/// The terminal's size: the frame's own, or larger, with the frame at its
+/// top left and the edge where it wraps further out.
+struct Window {
+    int rows;
+    int columns;
+};
+
+void show_every_screen(const Description& d, const Capabilities& caps, test::Wrap wrap, Window window) {
     console::FrameWriter writer(caps);
+    writer.set_window(window.rows, window.columns);
     test::VtScreen vt(
-        25, 80,
+        window.rows, window.columns,
         {.back_colour_erase = caps.back_colour_erase, .wrap = wrap, .moves_in_attributes = caps.move_in_attributes});
     // The driver's part: a line feed goes out as CR LF where it says so.
     auto feed = [&](const std::string& bytes) {
@@ -137,6 +145,11 @@ void show_every_screen(const Description& d, const Capabilities& caps, test::Wra
         const std::string difference =
             test::frame_difference([&](int r, int c) -> const test::VtCell& { return vt.cell(r, c); }, sendable);
         ASSERT_EQ(difference, "") << d.what << ", screen " << i;
+        // Nothing beside the frame or below it.
+        for (int r = 1; r <= window.rows; ++r) {
+            for (int c = r <= 25 ? 81 : 1; c <= window.columns; ++c)
+                ASSERT_EQ(vt.cell(r, c).glyph, " ") << d.what << ", screen " << i << ", row " << r << " column " << c;
+        }
         EXPECT_EQ(vt.cursor_row(), screen.cursor_row()) << d.what << ", screen " << i;
         EXPECT_EQ(vt.cursor_column(), std::min(screen.cursor_column(), 80)) << d.what << ", screen " << i;
         // The cell under the cursor keeps its colours, blank or not.
@@ -163,8 +176,11 @@ TEST_P(FrameWriterOn, ShowsEveryFrameCellForCellWithTheCursorInPlace) {
     const Capabilities caps = d.capabilities();
     ASSERT_FALSE(caps.cursor_address.empty()) << "no description for " << d.what;
     for (const test::Wrap wrap : wraps_of(caps)) {
-        SCOPED_TRACE(name_of(wrap));
-        show_every_screen(d, caps, wrap);
+        for (const Window window : {Window{25, 80}, Window{30, 100}}) {
+            SCOPED_TRACE(std::string(name_of(wrap)) + ", " + std::to_string(window.columns) + " x " +
+                         std::to_string(window.rows));
+            show_every_screen(d, caps, wrap, window);
+        }
     }
 }
 
