@@ -83,6 +83,7 @@ int rendition_cost(const Pen& from, const Pen& to) {
 
 struct Moves {
     bool column_address, row_address, right, left, up, down, backspace, line_feed_returns;
+    bool wraps_at_once;  // am without xenl: the row after the last column is not known either
 };
 
 Moves moves_of(const console::Capabilities& c) {
@@ -93,17 +94,20 @@ Moves moves_of(const console::Capabilities& c) {
             !c.parm_up.empty() || !c.up.empty(),
             !c.parm_down.empty() || (!c.down.empty() && c.down != "\n"),
             c.left == "\b",
-            c.line_feed_returns};
+            c.line_feed_returns,
+            c.auto_margins && !c.newline_glitch};
 }
 
-int across(const Moves& m, int from, int to, bool must_move) {
-    if (from == to && !must_move) return 0;
+/// A move along the row from `from` (-1: not known) to `to`.
+int across(const Moves& m, int from, int to) {
+    if (from == to) return 0;
     int best = impossible;
     if (m.column_address) best = std::min(best, to == 0 ? 3 : 3 + digits(to + 1));
     if (to == 0) best = std::min(best, 1);  // CR
     if (to > 0 && m.right) best = std::min(best, 1 + counted(to));
-    if (!must_move && to > from && m.right) best = std::min(best, counted(to - from));
-    if (!must_move && to < from) {
+    if (from < 0) return best;
+    if (to > from && m.right) best = std::min(best, counted(to - from));
+    if (to < from) {
         if (m.left) best = std::min(best, counted(from - to));
         if (m.backspace) best = std::min(best, from - to);
     }
@@ -120,16 +124,22 @@ int up_down(const Moves& m, int from, int to) {
     return best;
 }
 
-/// The cursor from (r0, c0), perhaps waiting to wrap after the last
-/// column, to (r1, c1); all from 0. An unknown start (r0 < 0) takes CUP.
+/// The cursor from (r0, c0), perhaps after a write into the last column,
+/// to (r1, c1); all from 0. Terminals differ about where the cursor stands
+/// after such a write: its column counts as unknown, and its row too where
+/// the terminal may have wrapped at once. An unknown row takes CUP.
 int move_cost(const Moves& m, int r0, int c0, bool pending, int r1, int c1) {
-    if (r0 == r1 && c0 == c1 && !pending) return 0;
+    if (pending) {
+        c0 = -1;
+        if (m.wraps_at_once) r0 = -1;
+    }
+    if (r0 == r1 && c0 == c1) return 0;
     int best = (r1 == 0 && c1 == 0) ? 3 : (c1 == 0 ? 3 + digits(r1 + 1) : 4 + digits(r1 + 1) + digits(c1 + 1));
     if (r0 < 0) return best;
     const int v = up_down(m, r0, r1);
-    if (v < impossible) best = std::min(best, v + across(m, c0, c1, pending && r0 == r1));
-    if (v < impossible) best = std::min(best, 1 + v + across(m, 0, c1, false));
-    if (m.line_feed_returns && r1 > r0) best = std::min(best, 2 * (r1 - r0) + across(m, 0, c1, false));
+    if (v < impossible) best = std::min(best, v + across(m, c0, c1));
+    if (v < impossible) best = std::min(best, 1 + v + across(m, 0, c1));
+    if (m.line_feed_returns && r1 > r0) best = std::min(best, 2 * (r1 - r0) + across(m, 0, c1));
     return best;
 }
 
@@ -183,9 +193,45 @@ std::vector<End> draw_row(const Moves& m, const console::Capabilities& caps, int
             }
             best[static_cast<std::size_t>(c)].push_back({pen, cost});
         };
+        // The cell at c written, in its pen or, for a blank, a pen that also
+        // suits what follows; perhaps again by a count.
+        auto write = [&](int c, const Pen& pen, int cost) {
+            const VtCell& want = row.after[c];
+            std::vector<Pen> pens{pen_of(want)};
+            if (is_blank(want)) {
+                Pen kept = pen;
+                kept.background = want.background;
+                kept.reverse = want.reverse;
+                if (kept.reverse) {
+                    kept.foreground = want.foreground;
+                    kept.bold = want.bold;
+                }
+                pens.push_back(kept);
+                for (int n = c + 1; n < columns; ++n) {
+                    if (!is_blank(row.after[n])) {
+                        if (suits(pen_of(row.after[n]), want)) pens.push_back(pen_of(row.after[n]));
+                        break;
+                    }
+                }
+            }
+            const int glyph = static_cast<int>(want.glyph.size());
+            for (const Pen& p : pens) {
+                if (!suits(p, want)) continue;
+                const int written = cost + rendition_cost(pen, p) + glyph;
+                reach(c + 1, p, written);
+                // The same character again, by a count.
+                if (!caps.repeat_char.empty() && want.glyph.size() == 1) {
+                    for (int k = 1; c + k < columns && looks_the_same(row.after[c + k], want); ++k)
+                        reach(c + 1 + k, p, written + counted(k));
+                }
+            }
+        };
         for (int entry : {first, 0}) {
             reach(entry, start.pen, start.cost + move_cost(m, start.row, start.column, start.pending, r, entry));
         }
+        // After the last column of the row above, the next character goes to
+        // the start of this row by itself, on every terminal that wraps.
+        if (start.pending && start.row + 1 == r && caps.auto_margins && changed[0]) write(0, start.pen, start.cost);
         for (int c = 0; c <= columns; ++c) {
             for (const auto& [pen, cost] : best[static_cast<std::size_t>(c)]) {
                 const int next = next_change(c);
@@ -193,42 +239,15 @@ std::vector<End> draw_row(const Moves& m, const console::Capabilities& caps, int
                     finish(std::min(c, columns - 1), c == columns, pen, cost);
                     continue;
                 }
-                if (next > c) reach(next, pen, cost + across(m, c, next, false));
+                if (next > c) reach(next, pen, cost + across(m, c, next));
                 const VtCell& want = row.after[c];
-                // Written, in its pen or, for a blank, a pen that also suits what follows.
-                std::vector<Pen> pens{pen_of(want)};
-                if (is_blank(want)) {
-                    Pen kept = pen;
-                    kept.background = want.background;
-                    kept.reverse = want.reverse;
-                    if (kept.reverse) {
-                        kept.foreground = want.foreground;
-                        kept.bold = want.bold;
-                    }
-                    pens.push_back(kept);
-                    for (int n = c + 1; n < columns; ++n) {
-                        if (!is_blank(row.after[n])) {
-                            if (suits(pen_of(row.after[n]), want)) pens.push_back(pen_of(row.after[n]));
-                            break;
-                        }
-                    }
-                }
-                const int glyph = static_cast<int>(want.glyph.size());
-                for (const Pen& p : pens) {
-                    if (!suits(p, want)) continue;
-                    const int written = cost + rendition_cost(pen, p) + glyph;
-                    reach(c + 1, p, written);
-                    // The same character again, by a count.
-                    if (!caps.repeat_char.empty() && want.glyph.size() == 1) {
-                        for (int k = 1; c + k < columns && looks_the_same(row.after[c + k], want); ++k)
-                            reach(c + 1 + k, p, written + counted(k));
-                    }
-                }
+                write(c, pen, cost);
                 // Erased: the cursor stays, then moves to the next change.
                 if (erasable(want)) {
+                    // In the background the erase must leave.
                     Pen p = pen;
                     p.reverse = false;
-                    if (caps.back_colour_erase) p.background = want.background;
+                    p.background = want.background;
                     const int pen_cost = cost + rendition_cost(pen, p);
                     int k = 1;
                     while (c + k < columns && erasable(row.after[c + k]) &&
@@ -242,7 +261,7 @@ std::vector<End> draw_row(const Moves& m, const console::Capabilities& caps, int
                             if (after == columns)
                                 finish(c, false, p, erased);
                             else
-                                reach(after, p, erased + across(m, c, after, false));
+                                reach(after, p, erased + across(m, c, after));
                         }
                     }
                 }

@@ -1,12 +1,14 @@
 // Figures of the terminal layer, reported, never judged as a test. kelvard
-// runs on a pseudo-terminal of 80 x 25 under TERM=xterm-256color, xterm and
-// vt220, and under xterm-256color with NO_COLOR; on every page it presses
-// Down on each line that has one below it, then Page Down. For each action
-// it prints the bytes that reached the terminal, the write() calls that
-// carried them (counted by strace), the physical minimum of the change
-// (least_bytes.hpp) and the ratio; then the first screen, start-up against a
-// trivial curses program in the same run, the CPU time and wake-ups of 5
-// idle seconds, and how soon quorvine's welcome screen takes Escape.
+// runs on a pseudo-terminal of 80 x 25 under every terminal type the
+// programs are proven on (those the terminal database knows), and under
+// xterm-256color with NO_COLOR; on every page it presses Down on each line
+// that has one below it, then Page Down; then it opens the help panel and
+// the search. For each action it prints the bytes that reached the
+// terminal, the write() calls that carried them (counted by strace), the
+// physical minimum of the change (least_bytes.hpp) and the ratio; then a
+// table of the figures per terminal type, start-up against a trivial curses
+// program in the same run, the CPU time and wake-ups of 5 idle seconds, and
+// how soon quorvine's welcome screen takes Escape.
 //
 //   terminal_bench BUILD/kelvard     (quorvine and the yardstick are taken
 //                                     from beside it and from BUILD/bench)
@@ -61,13 +63,24 @@ struct Kind {
     const char* name;
     const char* term;
     bool no_color;
+    /// Whether the targets of bytes hold here: a terminal that can erase in
+    /// colour and repeat a character (bce, ech, rep). Without, the least a
+    /// screen needs is more (screen, tmux, vt100, vt220).
+    bool targets = false;
 };
 
 constexpr Kind kinds[] = {
-    {"TERM=xterm-256color", "xterm-256color", false},
-    {"TERM=xterm", "xterm", false},
-    {"TERM=vt220", "vt220", false},
-    {"TERM=xterm-256color NO_COLOR=1", "xterm-256color", true},
+    {"xterm-256color", "xterm-256color", false, true},
+    {"xterm", "xterm", false, true},
+    {"xterm-256color, NO_COLOR", "xterm-256color", true, true},
+    {"screen", "screen", false},
+    {"screen-256color", "screen-256color", false},
+    {"tmux-256color", "tmux-256color", false},
+    {"linux", "linux", false},
+    {"vt100", "vt100", false},
+    {"vt220", "vt220", false},
+    {"rxvt-unicode-256color", "rxvt-unicode-256color", false},
+    {"ansi", "ansi", false},
 };
 
 struct Program {
@@ -246,10 +259,12 @@ Walk walk(const fs::path& kelvard, const Kind& kind, const fs::path& trace) {
     if (tcgetattr(p.fd, &settings) == 0)
         caps.line_feed_returns = (settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0;
 
-    for (int page = 1; page <= kelvard::page_count; ++page) {
+    // A terminal type without a Page Down key (vt100) stays on page 1.
+    const int pages = page_down.empty() ? 1 : kelvard::page_count;
+    for (int page = 1; page <= pages; ++page) {
         for (int line = 1; line < kelvard::page(page).line_count(); ++line)
             w.steps.push_back(measure("Down", page, down));
-        w.steps.push_back(measure("Page Down", page, page_down));
+        if (!page_down.empty()) w.steps.push_back(measure("Page Down", page, page_down));
     }
     // Back to the first line of page 1, a number entry.
     const std::string up = test::key_sequence(kind.term, "kcuu1");
@@ -258,7 +273,9 @@ Walk walk(const fs::path& kelvard, const Kind& kind, const fs::path& trace) {
     w.steps.push_back(measure("7", 1, "7"));
     w.steps.push_back(measure("Enter", 1, "\r"));
     // The help panel of the line and the search, which lands on a match.
-    w.steps.push_back(measure("F1", 1, test::key_sequence(kind.term, "kf1")));
+    // ? where the terminal type has no F1 key (ansi).
+    const std::string f1 = test::key_sequence(kind.term, "kf1");
+    w.steps.push_back(measure("F1", 1, f1.empty() ? "?" : f1));
     w.steps.push_back(measure("x (closes the panel)", 1, "x"));
     w.steps.push_back(measure("/", 1, "/"));
     for (const char* letter : {"m", "i", "n", "e"}) w.steps.push_back(measure(letter, 1, letter));
@@ -276,14 +293,37 @@ Walk walk(const fs::path& kelvard, const Kind& kind, const fs::path& trace) {
     return w;
 }
 
-bool report_walk(const Kind& kind, const Walk& w) {
-    std::printf("\n%s\n", kind.name);
+/// What the summary table shows of one terminal type.
+struct Figures {
+    Step first_screen;
+    std::size_t down_max = 0;
+    double down_median = 0;
+    double down_ratio_max = 0;
+    std::size_t page_down_max = 0;
+    Step help_panel;             // F1
+    Step search;                 // /
+    std::size_t writes_max = 0;  // per answer to a key
+    bool met = true;
+};
+
+const Step& step_named(const Walk& w, const std::string& action) {
+    for (const Step& s : w.steps) {
+        if (s.action == action) return s;
+    }
+    static const Step none;
+    return none;
+}
+
+/// Prints the walk under `kind` in detail and gives its figures.
+Figures report_walk(const Kind& kind, const Walk& w) {
+    std::printf("\n%s%s\n", kind.term, kind.no_color ? " with NO_COLOR=1" : "");
+    Figures figures;
     const Step& f = w.first_screen;
-    const bool first_met = f.bytes <= 800;
-    std::printf(
-        "  first screen   %5zu B in %zu write() calls; its cells alone need at least %zu B"
-        "   target <= 800 B   %s\n",
-        f.bytes, f.writes, f.least, first_met ? "met" : "MISSED");
+    figures.first_screen = f;
+    auto verdict = [&](bool met) { return !kind.targets ? "" : met ? "met" : "MISSED"; };
+    const bool first_met = !kind.targets || f.bytes <= 800;
+    std::printf("  first screen   %5zu B in %zu write() calls; its cells alone need at least %zu B   %s%s\n", f.bytes,
+                f.writes, f.least, kind.targets ? "target <= 800 B   " : "", verdict(first_met));
 
     std::printf(
         "  Down, page by page:\n    page  lines   bytes max  median   least median   ratio max  median"
@@ -319,12 +359,13 @@ bool report_walk(const Kind& kind, const Walk& w) {
         ratio_max = std::max(ratio_max, worst);
         writes_max = std::max(writes_max, writes);
     }
-    const bool down_met = down_max <= 150 && ratio_max <= 1.2;
-    std::printf(
-        "    all   %5zu   %9zu  %6.0f   %12.0f   %9.2f  %6.2f   %11zu"
-        "   target <= 150 B and <= 1.2 x least   %s\n",
-        all_bytes.size(), down_max, median(all_bytes), median(all_least), ratio_max, median(all_ratios), writes_max,
-        down_met ? "met" : "MISSED");
+    figures.down_max = down_max;
+    figures.down_median = median(all_bytes);
+    figures.down_ratio_max = ratio_max;
+    const bool down_met = !kind.targets || (down_max <= 150 && ratio_max <= 1.2);
+    std::printf("    all   %5zu   %9zu  %6.0f   %12.0f   %9.2f  %6.2f   %11zu   %s%s\n", all_bytes.size(), down_max,
+                median(all_bytes), median(all_least), ratio_max, median(all_ratios), writes_max,
+                kind.targets ? "target <= 150 B and <= 1.2 x least   " : "", verdict(down_met));
 
     std::size_t page_down_max = 0;
     std::size_t page_down_writes = 0;
@@ -337,21 +378,76 @@ bool report_walk(const Kind& kind, const Walk& w) {
         page_down_ratio = std::max(page_down_ratio, ratio(s));
         page_down_bytes.push_back(static_cast<double>(s.bytes));
     }
-    const bool page_down_met = page_down_max <= 850;
-    std::printf("  Page Down      max %zu B, median %.0f B, ratio max %.2f, write() max %zu   target <= 850 B   %s\n",
-                page_down_max, median(page_down_bytes), page_down_ratio, page_down_writes,
-                page_down_met ? "met" : "MISSED");
+    figures.page_down_max = page_down_max;
+    const bool page_down_met = !kind.targets || page_down_max <= 850;
+    std::printf("  Page Down      max %zu B, median %.0f B, ratio max %.2f, write() max %zu   %s%s\n", page_down_max,
+                median(page_down_bytes), page_down_ratio, page_down_writes, kind.targets ? "target <= 850 B   " : "",
+                verdict(page_down_met));
+
+    // The panel and the search draw boxes, whose line drawing goes out in
+    // full: the least counts it so.
+    figures.help_panel = step_named(w, "F1");
+    figures.search = step_named(w, "/");
+    const bool boxes_met = ratio(figures.help_panel) <= 1.2 && ratio(figures.search) <= 1.2;
+    std::printf("  F1 %zu B, least %zu B, ratio %.2f; / %zu B, least %zu B, ratio %.2f   target <= 1.2 x least   %s\n",
+                figures.help_panel.bytes, figures.help_panel.least, ratio(figures.help_panel), figures.search.bytes,
+                figures.search.least, ratio(figures.search), boxes_met ? "met" : "MISSED");
 
     std::printf("  other keys    ");
     bool one_write = writes_max <= 1 && page_down_writes <= 1;
+    writes_max = std::max(writes_max, page_down_writes);
     for (const Step& s : w.steps) {
         if (s.action == "Down" || s.action == "Page Down") continue;
         std::printf(" %s %zu B/%zu w;", s.action.c_str(), s.bytes, s.writes);
         // The end of the program: curses gives the terminal back in writes of its own.
-        if (s.action != "a key to end the pause") one_write = one_write && s.writes <= 1;
+        if (s.action != "a key to end the pause") {
+            one_write = one_write && s.writes <= 1;
+            writes_max = std::max(writes_max, s.writes);
+        }
     }
+    figures.writes_max = writes_max;
     std::printf("\n  each answer to a key in one write() call   %s\n", one_write ? "met" : "MISSED");
-    return first_met && down_met && page_down_met && one_write;
+    figures.met = first_met && down_met && page_down_met && boxes_met && one_write;
+    return figures;
+}
+
+// ---------------------------------------------------------------- the table per terminal type
+
+std::string printed(const char* format, auto... values) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, format, values...);
+    return buffer;
+}
+
+/// The columns of the table, each a figure of every terminal type.
+struct Column {
+    const char* heading;
+    std::string (*cell)(const Figures&);
+};
+
+// clang-format off
+const Column columns[] = {
+    {"first screen",        [](const Figures& f) { return printed("%zu B, %zu write%s", f.first_screen.bytes, f.first_screen.writes, f.first_screen.writes == 1 ? "" : "s"); }},
+    {"Down max / median",   [](const Figures& f) { return printed("%zu / %.0f B", f.down_max, f.down_median); }},
+    {"Down / least, max",   [](const Figures& f) { return printed("%.2f", f.down_ratio_max); }},
+    {"Page Down max",       [](const Figures& f) { return f.page_down_max == 0 ? std::string("no key") : printed("%zu B", f.page_down_max); }},
+    {"F1 (/ least)",        [](const Figures& f) { return printed("%zu B (%.2f)", f.help_panel.bytes, ratio(f.help_panel)); }},
+    {"/ (/ least)",         [](const Figures& f) { return printed("%zu B (%.2f)", f.search.bytes, ratio(f.search)); }},
+    {"writes per key",      [](const Figures& f) { return printed("%zu", f.writes_max); }},
+};
+// clang-format on
+
+void print_table(const std::vector<std::pair<const Kind*, Figures>>& measured) {
+    std::printf("\nPer terminal type (kelvard, 80 x 25):\n\n| TERM |");
+    for (const Column& c : columns) std::printf(" %s |", c.heading);
+    std::printf("\n|---|");
+    for (std::size_t i = 0; i < std::size(columns); ++i) std::printf("---|");
+    std::printf("\n");
+    for (const auto& [kind, figures] : measured) {
+        std::printf("| %s |", kind->name);
+        for (const Column& c : columns) std::printf(" %s |", c.cell(figures).c_str());
+        std::printf("\n");
+    }
 }
 
 // ---------------------------------------------------------------- start-up
@@ -436,11 +532,18 @@ int main(int argc, char** argv) {
         kelvard.c_str());
     bool all_met = true;
     const fs::path trace = fs::temp_directory_path() / ("vostrel-bench-trace-" + std::to_string(getpid()));
+    std::vector<std::pair<const Kind*, Figures>> measured;
     for (const Kind& kind : kinds) {
+        if (!test::capabilities_of(kind.term)) {
+            std::printf("\n%s: not in the terminal database here; left out\n", kind.term);
+            continue;
+        }
         const Walk w = walk(kelvard, kind, trace);
-        all_met = report_walk(kind, w) && all_met;
+        measured.emplace_back(&kind, report_walk(kind, w));
+        all_met = measured.back().second.met && all_met;
         fs::remove(trace);
     }
+    print_table(measured);
 
     // Start-up: the two programs one after the other, so that both meet the
     // same load.

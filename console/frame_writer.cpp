@@ -74,19 +74,20 @@ std::string FrameWriter::cheapest(const std::vector<std::string>& choices) const
     return best ? *best : std::string();
 }
 
-std::string FrameWriter::horizontal(int from, int to, bool must_move, bool may_return) const {
-    if (from == to && !must_move) return {};
+std::string FrameWriter::horizontal(int from, int to, bool may_return) const {
+    if (from == to) return {};
     std::vector<std::string> choices{with(caps_.column_address, to)};
-    if (!must_move && to > from) {
+    // A move by a count only from a column that is known.
+    if (from >= 0 && to > from) {
         choices.push_back(with(caps_.parm_right, to - from));
         if (to - from == 1) choices.push_back(caps_.right);
     }
-    if (!must_move && to < from) {
+    if (from >= 0 && to < from) {
         choices.push_back(with(caps_.parm_left, from - to));
         if (!caps_.left.empty()) choices.push_back(repeated(caps_.left, from - to));
     }
     if (may_return && !caps_.carriage_return.empty()) {
-        const std::string rest = to > 0 ? horizontal(0, to, false, false) : std::string();
+        const std::string rest = to > 0 ? horizontal(0, to, false) : std::string();
         if (to == 0 || !rest.empty()) choices.push_back(caps_.carriage_return + rest);
     }
     return cheapest(choices);
@@ -105,26 +106,31 @@ std::string FrameWriter::vertical(int from, int to) const {
 }
 
 void FrameWriter::move_to(std::string& out, State& s, int row, int column) const {
-    if (s.row == row && s.column == column && !s.wrap_pending) return;
+    if (s.row == row && s.column == column) return;
     std::vector<std::string> choices{with(caps_.cursor_address, row, column)};
+    // From an unknown row only an absolute move; from an unknown column, a
+    // move up or down and then across from a carriage return or absolutely.
     if (s.row >= 0) {
         const std::string up_down = vertical(s.row, row);
-        // Any move ends the wait for the wrap after the last column; without
-        // one, the cursor must move across.
-        const bool must_move = s.wrap_pending && up_down.empty();
-        const std::string across = horizontal(s.column, column, must_move);
+        const std::string across = horizontal(s.column, column);
         const bool vertical_done = row == s.row || !up_down.empty();
-        const bool horizontal_done = (column == s.column && !must_move) || !across.empty();
+        const bool horizontal_done = column == s.column || !across.empty();
         if (vertical_done && horizontal_done) choices.push_back(up_down + across);
         if (caps_.line_feed_returns && row > s.row && row - s.row <= 3) {
-            const std::string rest = column > 0 ? horizontal(0, column, false) : std::string();
+            const std::string rest = column > 0 ? horizontal(0, column) : std::string();
             if (column == 0 || !rest.empty()) choices.push_back(repeated("\n", row - s.row) + rest);
         }
+    }
+    // A terminal that cannot move with a rendition set (no msgr) gets its
+    // plain one first, as curses does.
+    if (!caps_.move_in_attributes && s.pen != Pen{}) {
+        out += caps_.exit_attributes;
+        s.pen = Pen{};
     }
     out += cheapest(choices);
     s.row = row;
     s.column = column;
-    s.wrap_pending = false;
+    s.wraps_to = -1;
 }
 
 void FrameWriter::set_pen(std::string& out, State& s, const Pen& pen) const {
@@ -224,22 +230,36 @@ bool FrameWriter::erasable_at(const TerminalFrame& frame, int row, int column) c
 }
 
 void FrameWriter::advance(State& s, int count) const {
-    for (int i = 0; i < count; ++i) {
-        if (s.column < last_column) {
-            ++s.column;
-        } else if (caps_.newline_glitch) {
-            s.wrap_pending = true;
-        } else if (caps_.auto_margins) {
-            ++s.row;
-            s.column = 0;
-        }
+    s.wraps_to = -1;
+    if (s.column + count <= last_column) {
+        s.column += count;
+        return;
     }
+    // Written into the last column: terminals keep the cursor there, past
+    // it (tmux) or, wrapping at once without xenl, at the start of the next
+    // row. None of it is relied on but what they agree on: with automatic
+    // margins the next character goes to the start of the next row. In a
+    // wider window the cursor simply moves on, out of the frame.
+    s.column = -1;
+    if (window_columns_ != screen_columns || !caps_.auto_margins) return;
+    if (s.row >= 0 && s.row < screen_rows - 1) s.wraps_to = s.row + 1;
+    if (!caps_.newline_glitch) s.row = -1;
+}
+
+void FrameWriter::put(std::string& out, State& s, const TerminalCell& cell) const {
+    set_pen(out, s, cell.pen);
+    append_utf8(out, cell.glyph);
+    s.line[static_cast<std::size_t>(s.column)] = TerminalCell{cell.glyph, s.pen};
+    advance(s, 1);
 }
 
 void FrameWriter::write_cells(std::string& out, State& s, const TerminalFrame& frame, int row, int from, int to) const {
     for (int c = from; c < to;) {
         const TerminalCell& want = frame[index(row, c)];
-        // A run of one character may go out once, with a count.
+        // A run of one character may go out once, with a count; only for
+        // ASCII: tmux repeats nothing else ("═" then REP 5 shows one "═"),
+        // and terminals differ after other glyphs, so line drawing goes out
+        // in full.
         int end = c + 1;
         if (is_ascii(want.glyph) && !caps_.repeat_char.empty()) {
             while (end < to && index(row, end) != cursor_cell_ && look_alike(frame[index(row, end)], want)) ++end;
@@ -261,9 +281,28 @@ void FrameWriter::write_cells(std::string& out, State& s, const TerminalFrame& f
     }
 }
 
+void FrameWriter::insert_last_cell(std::string& out, State& s, const TerminalFrame& frame) const {
+    const std::string one = !caps_.insert_char.empty() ? caps_.insert_char : with(caps_.parm_insert_char, 1);
+    const bool mode = !caps_.enter_insert.empty() && !caps_.exit_insert.empty();
+    // Without a way to insert, the cell is left as it is (curses does so too).
+    if (one.empty() && !mode) return;
+    const bool by_mode = one.empty() || (mode && cost(caps_.enter_insert + caps_.exit_insert) < cost(one));
+    // The last cell goes one column early; the one before it, inserted in
+    // front, pushes it into the last column.
+    const int row = screen_rows - 1;
+    const int before = last_column - 1;
+    move_to(out, s, row, before);
+    put(out, s, frame[index(row, last_column)]);
+    move_to(out, s, row, before);
+    out += by_mode ? caps_.enter_insert : one;
+    s.line[static_cast<std::size_t>(last_column)] = s.line[static_cast<std::size_t>(before)];
+    put(out, s, frame[index(row, before)]);
+    if (by_mode) out += caps_.exit_insert;
+}
+
 void FrameWriter::go_to(std::string& out, State& s, const TerminalFrame& frame, int row, int column) const {
     // Writing the cells in between again may cost less than a move over them.
-    if (s.row == row && s.column >= 0 && s.column < column && !s.wrap_pending) {
+    if (s.row == row && s.column >= 0 && s.column < column) {
         std::string moved;
         State by_move = s;
         move_to(moved, by_move, row, column);
@@ -285,10 +324,11 @@ void FrameWriter::go_to(std::string& out, State& s, const TerminalFrame& frame, 
 // ---------------------------------------------------------------- frames
 
 void FrameWriter::draw_row(std::string& out, const TerminalFrame& frame, int row) {
-    // On a terminal that wraps at once, the bottom-right cell would scroll
-    // the screen: it is left as it is.
-    const int end =
-        (row == screen_rows - 1 && caps_.auto_margins && !caps_.newline_glitch) ? last_column : screen_columns;
+    // On a terminal that wraps at once, writing the bottom-right cell would
+    // scroll the screen: it is put in by inserting, after the rest.
+    const bool insert_last = row == screen_rows - 1 && window_rows_ == screen_rows &&
+                             window_columns_ == screen_columns && caps_.auto_margins && !caps_.newline_glitch;
+    const int end = insert_last ? last_column : screen_columns;
     // What each cell of the row needs, worked out once for the row.
     std::array<bool, screen_columns> changed{};
     for (int c = 0; c < end; ++c) changed[static_cast<std::size_t>(c)] = differs(frame, row, c);
@@ -306,9 +346,16 @@ void FrameWriter::draw_row(std::string& out, const TerminalFrame& frame, int row
     State& s = state_;
     std::copy_n(shown_.begin() + static_cast<std::ptrdiff_t>(index(row, 0)), screen_columns, s.line.begin());
     for (int c = next_change(0); c < screen_columns;) {
-        go_to(out, s, frame, row, c);
         const TerminalCell& want = frame[index(row, c)];
         if (!erasable_at(frame, row, c)) {
+            // After the last column of the row above, the next character
+            // goes to the start of this one on every terminal that wraps.
+            if (c == 0 && s.wraps_to == row) {
+                s.row = row;
+                s.column = 0;
+            } else {
+                go_to(out, s, frame, row, c);
+            }
             int stop = c + 1;
             while (stop < end && changed[static_cast<std::size_t>(stop)] && !erasable_at(frame, row, stop)) ++stop;
             write_cells(out, s, frame, row, c, stop);
@@ -316,6 +363,7 @@ void FrameWriter::draw_row(std::string& out, const TerminalFrame& frame, int row
             continue;
         }
         // Blanks of one background: erased from the cursor on, or written.
+        go_to(out, s, frame, row, c);
         int stop = c + 1;
         while (stop < end && erasable_at(frame, row, stop) &&
                frame[index(row, stop)].pen.background == want.pen.background)
@@ -327,17 +375,20 @@ void FrameWriter::draw_row(std::string& out, const TerminalFrame& frame, int row
         write_cells(written, by_writing, frame, row, c, stop);
         if (next < screen_columns) go_to(written, by_writing, frame, row, next);
 
+        // Erasing takes the pen's background where the terminal erases in
+        // colour (bce); elsewhere terminals differ, so the pen has the
+        // terminal's own background, which erasable() asks of the cells.
         std::string erased;
         State by_erasing = s;
         Pen pen = s.pen;
         pen.reverse = false;
-        if (caps_.back_colour_erase) pen.background = want.pen.background;
+        pen.background = want.pen.background;
         set_pen(erased, by_erasing, pen);
         const bool to_the_end = stop == screen_columns && !caps_.clear_to_end_of_line.empty();
         const std::string erase = to_the_end ? caps_.clear_to_end_of_line : with(caps_.erase_chars, stop - c);
         erased += erase;
         TerminalCell blank;
-        blank.pen.background = caps_.back_colour_erase ? pen.background : short{-1};
+        blank.pen.background = pen.background;
         std::fill(by_erasing.line.begin() + c, by_erasing.line.begin() + (to_the_end ? screen_columns : stop), blank);
         if (next < screen_columns) go_to(erased, by_erasing, frame, row, next);
 
@@ -351,6 +402,7 @@ void FrameWriter::draw_row(std::string& out, const TerminalFrame& frame, int row
         }
         c = next;
     }
+    if (insert_last && differs(frame, row, last_column)) insert_last_cell(out, s, frame);
     std::copy(s.line.begin(), s.line.end(), shown_.begin() + static_cast<std::ptrdiff_t>(index(row, 0)));
 }
 
@@ -361,12 +413,17 @@ void FrameWriter::clear_all(std::string& out, const TerminalFrame& frame) {
         if (erasable(cell)) ++blanks[static_cast<std::size_t>(cell.pen.background + 1)];
     }
     const auto most = static_cast<short>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin() - 1);
+    // As for erasing: the background the clear must leave, and without bce
+    // the terminal's own. The clear moves the cursor home, which a terminal
+    // without msgr does in its plain rendition.
     Pen pen = state_.pen;
     pen.reverse = false;
-    if (caps_.back_colour_erase && blanks[static_cast<std::size_t>(most + 1)] > 0) pen.background = most;
+    const bool coloured = caps_.back_colour_erase && blanks[static_cast<std::size_t>(most + 1)] > 0;
+    pen.background = coloured ? most : short{-1};
+    if (!caps_.move_in_attributes) pen = Pen{};
     set_pen(out, state_, pen);
     TerminalCell blank;
-    blank.pen.background = caps_.back_colour_erase ? pen.background : short{-1};
+    blank.pen.background = pen.background;
     if (caps_.clear_screen.empty()) {
         // Without a clear every cell is written.
         blank.glyph = U'\0';
@@ -375,12 +432,26 @@ void FrameWriter::clear_all(std::string& out, const TerminalFrame& frame) {
         out += caps_.clear_screen;
         state_.row = 0;
         state_.column = 0;
-        state_.wrap_pending = false;
     }
+    state_.wraps_to = -1;
     shown_.fill(blank);
 }
 
-std::string FrameWriter::update(const TerminalFrame& frame, int cursor_row, int cursor_column) {
+Pen FrameWriter::sendable(Pen pen) const {
+    // Without a reset, nothing that is set could be set back.
+    const bool resets = !caps_.exit_attributes.empty();
+    if (!resets || caps_.bold.empty()) pen.bold = false;
+    if (!resets || caps_.reverse.empty()) pen.reverse = false;
+    if (!resets || caps_.blink.empty()) pen.blink = false;
+    if (!resets || caps_.set_foreground.empty()) pen.foreground = -1;
+    if (!resets || caps_.set_background.empty()) pen.background = -1;
+    return pen;
+}
+
+std::string FrameWriter::update(const TerminalFrame& asked, int cursor_row, int cursor_column) {
+    TerminalFrame frame = asked;
+    for (TerminalCell& cell : frame) cell.pen = sendable(cell.pen);
+    drawn_ = true;
     cursor_column = std::min(cursor_column, screen_columns);
     cursor_cell_ = index(cursor_row - 1, cursor_column - 1);
     auto draw = [&](std::string& out) {
@@ -422,6 +493,22 @@ std::string FrameWriter::plain() {
     std::string out;
     if (state_.pen != Pen{}) out = caps_.exit_attributes;
     state_.pen = Pen{};
+    return out;
+}
+
+std::string FrameWriter::wipe() {
+    std::string out = plain();
+    // The programs end on blanks in grey on black, which may stay.
+    const bool blank = std::all_of(shown_.begin(), shown_.end(), [](const TerminalCell& c) {
+        return c.glyph == U' ' && !c.pen.reverse && c.pen.background <= 0;
+    });
+    if (!drawn_ || (shown_valid_ && blank) || caps_.clear_screen.empty()) return out;
+    out += caps_.clear_screen;
+    shown_.fill(TerminalCell{});
+    shown_valid_ = true;
+    state_.row = 0;
+    state_.column = 0;
+    state_.wraps_to = -1;
     return out;
 }
 

@@ -3,6 +3,11 @@
 // screen holds: as few as the terminal's description allows, gathered into
 // one frame so that a whole answer to a key reaches the terminal in one
 // write. No I/O here: the terminal backend sends what this builds.
+//
+// Only what every terminal of a description does alike is relied on. Where
+// terminals differ (above all where the cursor stands after a write into
+// the last column) the position counts as unknown, and the next move is
+// absolute or starts from a carriage return.
 
 #include <array>
 #include <cstdint>
@@ -29,18 +34,41 @@ public:
     std::string update(const TerminalFrame& frame, int cursor_row, int cursor_column);
     /// What the terminal shows is unknown again (resized, or left for the
     /// shell); the next update draws the whole frame.
-    void forget() { shown_valid_ = false; }
+    void forget() {
+        shown_valid_ = false;
+        drawn_ = true;
+    }
+    /// The terminal's size, which may be larger than the frame (at its top
+    /// left): where the terminal wraps and scrolls is at its own edge.
+    void set_window(int rows, int columns) {
+        window_rows_ = rows;
+        window_columns_ = columns;
+    }
     /// The bytes that leave the terminal in its plain rendition.
     std::string plain();
+    /// The bytes that clear the screen in the terminal's own colours where
+    /// it shows more than blanks on black, for a terminal without a screen
+    /// of the program's own: what the program drew does not stay in the
+    /// shell's. Leaves the plain rendition; nothing when nothing shows.
+    std::string wipe();
+
+    /// The pen as this terminal can show it: what its description cannot
+    /// set, or cannot set back with its reset, is left out, so that no
+    /// absent string is ever taken as sent.
+    [[nodiscard]] Pen sendable(Pen pen) const;
 
     [[nodiscard]] const Capabilities& capabilities() const { return caps_; }
 
     /// Where the cursor is and how the terminal writes: what each choice of
     /// bytes starts from.
     struct State {
-        int row = -1;  // from 0; -1 while unknown
+        // From 0; -1 while unknown: at the start, and after a write into the
+        // last column (the row too where the terminal may have wrapped).
+        int row = -1;
         int column = -1;
-        bool wrap_pending = false;  // the last column was written
+        /// After a write into the last column of the row above: this row,
+        /// where the next character goes; -1 otherwise.
+        int wraps_to = -1;
         Pen pen;
         /// The row being drawn as the terminal shows it.
         std::array<TerminalCell, screen_columns> line{};
@@ -51,7 +79,8 @@ private:
     [[nodiscard]] std::size_t cost(const std::string& bytes) const;
     /// The shortest of the choices that exist (empty ones do not).
     [[nodiscard]] std::string cheapest(const std::vector<std::string>& choices) const;
-    [[nodiscard]] std::string horizontal(int from, int to, bool must_move, bool may_return = true) const;
+    /// A move along the row from `from` (-1: unknown) to `to`.
+    [[nodiscard]] std::string horizontal(int from, int to, bool may_return = true) const;
     [[nodiscard]] std::string vertical(int from, int to) const;
     void move_to(std::string& out, State& s, int row, int column) const;
     /// move_to, or the cells up to `column` written again where that is shorter.
@@ -75,13 +104,21 @@ private:
     /// Whether the terminal shows the cell otherwise than `frame` has it.
     [[nodiscard]] bool differs(const TerminalFrame& frame, int row, int column) const;
     void advance(State& s, int count) const;
+    /// One cell written where the cursor is, in its own pen.
+    void put(std::string& out, State& s, const TerminalCell& cell) const;
     void write_cells(std::string& out, State& s, const TerminalFrame& frame, int row, int from, int to) const;
+    /// The bottom-right cell of a terminal that wraps as soon as the last
+    /// column is written: put in by inserting, so the screen never scrolls.
+    void insert_last_cell(std::string& out, State& s, const TerminalFrame& frame) const;
     void draw_row(std::string& out, const TerminalFrame& frame, int row);
     void clear_all(std::string& out, const TerminalFrame& frame);
 
     Capabilities caps_;
+    int window_rows_ = screen_rows;
+    int window_columns_ = screen_columns;
     TerminalFrame shown_{};
     bool shown_valid_ = false;
+    bool drawn_ = false;  // anything at all, since the start
     std::size_t cursor_cell_ = 0;
     /// For each cell of the row being drawn, the column of the next
     /// character (not a blank) after it.

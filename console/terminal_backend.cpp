@@ -195,6 +195,7 @@ TerminalBackend::TerminalBackend() : curses_(std::make_unique<Curses>()) {
     caps.line_feed_returns = line_feed_returns();
     palette_ = palette_of(caps);
     writer_ = std::make_unique<FrameWriter>(std::move(caps));
+    writer_->set_window(LINES, COLS);
     too_small_ = window_too_small();
     prepare_crash_restore();
 }
@@ -210,7 +211,10 @@ void TerminalBackend::prepare_crash_restore() {
 void TerminalBackend::restore() {
     if (!active_) return;
     active_ = false;
-    send(waiting_output_ + writer_->plain());
+    // Without a screen of its own (the linux console, vt220), what the
+    // program drew would stay in the shell's.
+    const bool own_screen = !terminal_string("smcup").empty();
+    send(waiting_output_ + (own_screen ? writer_->plain() : writer_->wipe()));
     waiting_output_.clear();
     endwin();
     delscreen(curses_->screen);
@@ -295,6 +299,7 @@ void TerminalBackend::resized() {
     untouchwin(stdscr);
     too_small_ = window_too_small();
     message_shown_ = false;
+    writer_->set_window(LINES, COLS);
     writer_->forget();
     prepare_crash_restore();
     show();

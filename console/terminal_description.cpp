@@ -59,6 +59,10 @@ Capabilities Capabilities::of_current_terminal() {
     c.clear_to_end_of_line = capability("el");
     c.erase_chars = capability("ech");
     c.repeat_char = capability("rep");
+    c.insert_char = capability("ich1");
+    c.parm_insert_char = capability("ich");
+    c.enter_insert = capability("smir");
+    c.exit_insert = capability("rmir");
     c.exit_attributes = capability("sgr0");
     c.bold = capability("bold");
     c.reverse = capability("rev");
@@ -70,6 +74,7 @@ Capabilities Capabilities::of_current_terminal() {
     c.back_colour_erase = tigetflag("bce") > 0;
     c.auto_margins = tigetflag("am") > 0;
     c.newline_glitch = tigetflag("xenl") > 0;
+    c.move_in_attributes = tigetflag("msgr") > 0;
     return c;
 }
 

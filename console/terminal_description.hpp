@@ -24,17 +24,21 @@ struct Capabilities {
     std::string carriage_return;
     std::string clear_screen;  // home and erase all
     std::string clear_to_end_of_line;
-    std::string erase_chars;  // a count of cells from the cursor on
-    std::string repeat_char;  // a character and a count
+    std::string erase_chars;                // a count of cells from the cursor on
+    std::string repeat_char;                // a character and a count
+    std::string insert_char;                // one blank in at the cursor, the rest of the row along
+    std::string parm_insert_char;           // by a count
+    std::string enter_insert, exit_insert;  // insert mode
     std::string exit_attributes;
     std::string bold, reverse, blink;
     std::string set_foreground, set_background;
     std::string bell;
     int colours = 0;
-    bool back_colour_erase = false;  // erased cells take the pen's background
-    bool auto_margins = false;       // writing the last column wraps
-    bool newline_glitch = false;     // ... only at the next character
-    bool line_feed_returns = false;  // the terminal driver sends a line feed as CR LF
+    bool back_colour_erase = false;   // erased cells take the pen's background
+    bool auto_margins = false;        // writing the last column wraps
+    bool newline_glitch = false;      // ... only at the next character
+    bool move_in_attributes = false;  // the cursor may move with a rendition set
+    bool line_feed_returns = false;   // the terminal driver sends a line feed as CR LF
 
     /// The description curses loaded (setupterm or newterm) for the terminal.
     static Capabilities of_current_terminal();

@@ -1,8 +1,11 @@
 // The frame writer against the terminal reader: whatever the terminal's
 // description offers (or lacks), the bytes it builds make the terminal show
 // every cell as the frame has it and leave the cursor where the screen has
-// it, frame after frame. The real terminals in tests/terminal run the same
-// writer end to end; this runs many more screens and descriptions quickly.
+// it, frame after frame, on every terminal of that description: whichever
+// way it keeps the cursor after a write into the last column, whether it
+// may move with a rendition set. The real terminals in tests/terminal run
+// the same writer end to end; this runs many more screens and descriptions
+// quickly.
 
 #include "console/frame_writer.hpp"
 
@@ -13,6 +16,7 @@
 
 #include "console/cp437.hpp"
 #include "tests/support/screen_sequences.hpp"
+#include "tests/support/shown_cells.hpp"
 #include "tests/support/terminal_stream.hpp"
 #include "tests/support/terminal_type.hpp"
 
@@ -49,6 +53,29 @@ const Description descriptions[] = {
     {"tmux-256color, no back-colour erase", [] { return capabilities_of("tmux-256color"); }, Palette::sixteen},
     {"vt220", [] { return capabilities_of("vt220"); }, Palette::none},
     {"vt100, with padding", [] { return capabilities_of("vt100"); }, Palette::none},
+    {"linux", [] { return capabilities_of("linux"); }, Palette::eight},
+    {"screen, neither erase nor repeat", [] { return capabilities_of("screen"); }, Palette::eight},
+    {"rxvt-unicode-256color", [] { return capabilities_of("rxvt-unicode-256color"); }, Palette::sixteen},
+    {"ansi, wraps at once", [] { return capabilities_of("ansi"); }, Palette::eight},
+    {"am without xenl, insert mode only",
+     [] {
+         return with("xterm-256color", [](Capabilities& c) {
+             c.newline_glitch = false;
+             c.insert_char.clear();
+             c.parm_insert_char.clear();
+         });
+     },
+     Palette::sixteen},
+    {"no msgr", [] { return with("xterm-256color", [](Capabilities& c) { c.move_in_attributes = false; }); },
+     Palette::sixteen},
+    {"neither sgr0 nor bold",
+     [] {
+         return with("vt220", [](Capabilities& c) {
+             c.exit_attributes.clear();
+             c.bold.clear();
+         });
+     },
+     Palette::none},
     {"only cursor addressing",
      [] {
          return with("xterm-256color", [](Capabilities& c) {
@@ -67,36 +94,37 @@ const Description descriptions[] = {
      Palette::sixteen},
 };
 
-/// The cell as the frame writer names it.
-TerminalCell shown_cell(const test::VtCell& v) {
-    auto colour = [](int code, int base) -> short {
-        if (code >= base && code <= base + 7) return static_cast<short>(code - base);
-        if (code >= base + 60 && code <= base + 67) return static_cast<short>(code - base - 60 + 8);
-        return -1;
-    };
-    TerminalCell c;
-    // One UTF-8 character.
-    const auto* b = reinterpret_cast<const unsigned char*>(v.glyph.data());
-    const std::size_t n = v.glyph.size();
-    char32_t value = n == 1 ? b[0] : b[0] & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
-    for (std::size_t i = 1; i < n; ++i) value = (value << 6) | (b[i] & 0x3F);
-    c.glyph = value;
-    c.pen.foreground = colour(v.foreground, 30);
-    c.pen.background = colour(v.background, 40);
-    c.pen.bold = v.bold;
-    c.pen.reverse = v.reverse;
-    c.pen.blink = v.blink;
-    return c;
+/// The ways a terminal of the description may keep the cursor after a
+/// write into the last column: with xenl it waits there (or, as tmux
+/// has it, past it); without, a real one wraps at once.
+std::vector<test::Wrap> wraps_of(const Capabilities& caps) {
+    std::vector<test::Wrap> wraps{test::Wrap::pending, test::Wrap::beyond};
+    if (caps.auto_margins && !caps.newline_glitch) wraps.push_back(test::Wrap::at_once);
+    return wraps;
 }
 
-class FrameWriterOn : public testing::TestWithParam<Description> {};
+const char* name_of(test::Wrap wrap) {
+    switch (wrap) {
+        case test::Wrap::pending: return "the cursor waiting on the last column";
+        case test::Wrap::beyond: return "the cursor past the last column";
+        case test::Wrap::at_once: return "wrapping at once";
+    }
+    return "";
+}
 
-TEST_P(FrameWriterOn, ShowsEveryFrameCellForCellWithTheCursorInPlace) {
-    const Description& d = GetParam();
-    const Capabilities caps = d.capabilities();
-    ASSERT_FALSE(caps.cursor_address.empty()) << "no description for " << d.what;
+/// The terminal's size: the frame's own, or larger, with the frame at its
+/// top left and the edge where it wraps further out.
+struct Window {
+    int rows;
+    int columns;
+};
+
+void show_every_screen(const Description& d, const Capabilities& caps, test::Wrap wrap, Window window) {
     console::FrameWriter writer(caps);
-    test::VtScreen vt(25, 80, caps.back_colour_erase);
+    writer.set_window(window.rows, window.columns);
+    test::VtScreen vt(
+        window.rows, window.columns,
+        {.back_colour_erase = caps.back_colour_erase, .wrap = wrap, .moves_in_attributes = caps.move_in_attributes});
     // The driver's part: a line feed goes out as CR LF where it says so.
     auto feed = [&](const std::string& bytes) {
         std::string sent;
@@ -104,29 +132,29 @@ TEST_P(FrameWriterOn, ShowsEveryFrameCellForCellWithTheCursorInPlace) {
         vt.feed(sent);
     };
     // Something on the terminal before the program draws.
-    vt.feed("\x1b[44mleft over\x1b[5;5Hfrom the shell\x1b[m");
+    vt.feed("\x1b[44mleft over\x1b[m\x1b[5;5H\x1b[44mfrom the shell\x1b[m");
 
     const std::vector<Screen> screens = test::screens_to_show(12, 77);
     for (std::size_t i = 0; i < screens.size(); ++i) {
         const Screen& screen = screens[i];
         const TerminalFrame frame = console::terminal_frame(screen, d.palette);
         feed(writer.update(frame, screen.cursor_row(), screen.cursor_column()));
-        for (int r = 1; r <= 25; ++r) {
-            for (int c = 1; c <= 80; ++c) {
-                const TerminalCell want = frame[static_cast<std::size_t>((r - 1) * 80 + c - 1)];
-                const TerminalCell shown = shown_cell(vt.cell(r, c));
-                ASSERT_TRUE(console::look_alike(want, shown))
-                    << d.what << ", screen " << i << ", row " << r << " column " << c << ": '" << vt.cell(r, c).glyph
-                    << "' " << shown.pen.foreground << "/" << shown.pen.background << " against U+" << std::hex
-                    << static_cast<int>(want.glyph) << std::dec << " " << want.pen.foreground << "/"
-                    << want.pen.background;
-            }
+        // What the description cannot send stays out of the picture.
+        TerminalFrame sendable = frame;
+        for (TerminalCell& cell : sendable) cell.pen = writer.sendable(cell.pen);
+        const std::string difference =
+            test::frame_difference([&](int r, int c) -> const test::VtCell& { return vt.cell(r, c); }, sendable);
+        ASSERT_EQ(difference, "") << d.what << ", screen " << i;
+        // Nothing beside the frame or below it.
+        for (int r = 1; r <= window.rows; ++r) {
+            for (int c = r <= 25 ? 81 : 1; c <= window.columns; ++c)
+                ASSERT_EQ(vt.cell(r, c).glyph, " ") << d.what << ", screen " << i << ", row " << r << " column " << c;
         }
         EXPECT_EQ(vt.cursor_row(), screen.cursor_row()) << d.what << ", screen " << i;
         EXPECT_EQ(vt.cursor_column(), std::min(screen.cursor_column(), 80)) << d.what << ", screen " << i;
         // The cell under the cursor keeps its colours, blank or not.
         const int cursor = (screen.cursor_row() - 1) * 80 + std::min(screen.cursor_column(), 80) - 1;
-        const auto under = shown_cell(vt.cell(screen.cursor_row(), std::min(screen.cursor_column(), 80)));
+        const auto under = test::terminal_cell(vt.cell(screen.cursor_row(), std::min(screen.cursor_column(), 80)));
         if (d.palette != Palette::none) {
             EXPECT_EQ(under.pen.foreground, frame[static_cast<std::size_t>(cursor)].pen.foreground) << "screen " << i;
         }
@@ -141,6 +169,21 @@ TEST_P(FrameWriterOn, ShowsEveryFrameCellForCellWithTheCursorInPlace) {
     EXPECT_EQ(vt.bells(), 0);
 }
 
+class FrameWriterOn : public testing::TestWithParam<Description> {};
+
+TEST_P(FrameWriterOn, ShowsEveryFrameCellForCellWithTheCursorInPlace) {
+    const Description& d = GetParam();
+    const Capabilities caps = d.capabilities();
+    ASSERT_FALSE(caps.cursor_address.empty()) << "no description for " << d.what;
+    for (const test::Wrap wrap : wraps_of(caps)) {
+        for (const Window window : {Window{25, 80}, Window{30, 100}}) {
+            SCOPED_TRACE(std::string(name_of(wrap)) + ", " + std::to_string(window.columns) + " x " +
+                         std::to_string(window.rows));
+            show_every_screen(d, caps, wrap, window);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Descriptions, FrameWriterOn, testing::ValuesIn(descriptions),
                          [](const testing::TestParamInfo<Description>& d) {
                              std::string name = d.param.what;
@@ -150,27 +193,31 @@ INSTANTIATE_TEST_SUITE_P(Descriptions, FrameWriterOn, testing::ValuesIn(descript
                              return name;
                          });
 
-TEST(FrameWriter, AWrapAtTheLastColumnNeverScrollsTheScreen) {
-    // A terminal that wraps as soon as the last column is written: the
-    // bottom-right cell is left alone rather than scroll the screen up.
-    Capabilities caps = capabilities_of("xterm-256color");
-    caps.newline_glitch = false;
+// A terminal without a screen of the program's own keeps what was drawn
+// after the program ends, unless it is wiped; the programs' own end, blanks
+// in grey on black, stays as it is.
+TEST(FrameWriter, WipeClearsWhatWasDrawnAndLeavesTheEndOnBlack) {
+    const Capabilities caps = capabilities_of("linux");
     console::FrameWriter writer(caps);
+    test::VtScreen vt(25, 80, caps.back_colour_erase);
     Screen s;
     s.set_colours({7, 1, false});
     s.clear();
-    s.move_cursor(1, 1);
-    s.put_run("top row");
-    s.move_cursor(25, 1);
-    for (int c = 0; c < 80; ++c) s.put(static_cast<unsigned char>('A' + c % 26));
-    const std::string bytes = writer.update(console::terminal_frame(s, Palette::sixteen), 25, 81);
-    test::VtScreen vt;
-    // The reader waits at the last column as xterm does; this terminal
-    // would have wrapped, so the bytes must not write there.
-    vt.feed(bytes);
-    EXPECT_EQ(vt.row_text(1).substr(0, 7), "top row");
-    EXPECT_EQ(vt.row_text(25).substr(0, 79), s.row_text(25).substr(0, 79));
-    EXPECT_EQ(vt.cell(25, 80).glyph, " ") << "the bottom-right cell is not written";
+    s.move_cursor(3, 20);
+    s.put_run("a page");
+    vt.feed(writer.update(console::terminal_frame(s, Palette::eight), 3, 26));
+    vt.feed(writer.wipe());
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(vt.row_text(r), std::string(80, ' ')) << "row " << r;
+    EXPECT_EQ(vt.cell(3, 20).background, 49) << "in the terminal's own colours";
+    EXPECT_EQ(vt.pen().background, 49);
+
+    s.set_colours({7, 0, false});
+    s.clear();
+    vt.feed(writer.update(console::terminal_frame(s, Palette::eight), 1, 1));
+    vt.feed(writer.wipe());
+    EXPECT_EQ(vt.cell(1, 1).background, 40) << "the first cell keeps its black";
+    EXPECT_EQ(vt.cell(25, 80).background, 40);
+    EXPECT_EQ(vt.pen().background, 49) << "the plain rendition after it";
 }
 
 }  // namespace

@@ -47,9 +47,12 @@ int count(const std::vector<int>& p, std::size_t i, int fallback = 1) {
 }  // namespace
 
 VtScreen::VtScreen(int rows, int columns, bool back_colour_erase)
+    : VtScreen(rows, columns, Behaviour{.back_colour_erase = back_colour_erase}) {}
+
+VtScreen::VtScreen(int rows, int columns, Behaviour behaviour)
     : rows_(rows),
       columns_(columns),
-      back_colour_erase_(back_colour_erase),
+      behaviour_(behaviour),
       main_(static_cast<std::size_t>(rows * columns)),
       alternate_cells_(static_cast<std::size_t>(rows * columns)),
       bottom_(rows - 1) {}
@@ -84,7 +87,7 @@ void VtScreen::problem(const std::string& what) {
 VtCell VtScreen::blank() const {
     // Erasing fills with the current background (xterm's back colour erase).
     VtCell c;
-    if (back_colour_erase_) c.background = pen_.background;
+    if (behaviour_.back_colour_erase) c.background = pen_.background;
     return c;
 }
 
@@ -198,6 +201,7 @@ void VtScreen::control(unsigned char byte) {
     switch (byte) {
         case 0x07: ++bells_; return;
         case 0x08:
+            moved();
             if (column_ > 0) --column_;
             wrap_pending_ = false;
             return;
@@ -205,8 +209,12 @@ void VtScreen::control(unsigned char byte) {
             column_ = std::min(columns_ - 1, (column_ / 8 + 1) * 8);
             wrap_pending_ = false;
             return;
-        case 0x0A: line_feed(); return;
+        case 0x0A:
+            moved();
+            line_feed();
+            return;
         case 0x0D:
+            moved();
             column_ = 0;
             wrap_pending_ = false;
             return;
@@ -216,7 +224,7 @@ void VtScreen::control(unsigned char byte) {
 }
 
 void VtScreen::print(std::string glyph) {
-    if (wrap_pending_ && autowrap_) {
+    if ((wrap_pending_ && autowrap_) || column_ == columns_) {
         column_ = 0;
         line_feed();
     }
@@ -228,11 +236,24 @@ void VtScreen::print(std::string glyph) {
     c = pen_;
     c.glyph = glyph;
     last_glyph_ = std::move(glyph);
-    if (column_ == columns_ - 1) {
-        wrap_pending_ = autowrap_;
-    } else {
+    if (column_ < columns_ - 1) {
         ++column_;
+    } else if (autowrap_) {
+        switch (behaviour_.wrap) {
+            case Wrap::pending: wrap_pending_ = true; break;
+            case Wrap::beyond: column_ = columns_; break;
+            case Wrap::at_once:
+                column_ = 0;
+                line_feed();
+                break;
+        }
     }
+}
+
+void VtScreen::moved() {
+    const bool plain = pen_.foreground == 39 && pen_.background == 49 && !pen_.bold && !pen_.blink && !pen_.reverse;
+    if (!behaviour_.moves_in_attributes && !plain)
+        problem("cursor moved with a rendition set, which this terminal smears " + hex(sequence_));
 }
 
 void VtScreen::line_feed() {
@@ -282,12 +303,19 @@ void VtScreen::escape_final(unsigned char byte) {
             return;
         case '=':
         case '>': return;  // keypad modes: what the keys send, not what is shown
-        case 'D': line_feed(); return;
+        case 'D':
+            moved();
+            line_feed();
+            return;
         case 'E':
+            moved();
             column_ = 0;
             line_feed();
             return;
-        case 'M': reverse_line_feed(); return;
+        case 'M':
+            moved();
+            reverse_line_feed();
+            return;
         default: problem("escape sequence " + hex(sequence_));
     }
 }
@@ -310,7 +338,9 @@ void VtScreen::csi_final(unsigned char final_byte) {
     const std::vector<int> p = numbers(body);
     const int n = count(p, 0);
     const bool inside = row_ >= top_ && row_ <= bottom_;
-    wrap_pending_ = false;
+    // A rendition leaves the wait for the wrap; everything else ends it.
+    if (final_byte != 'm') wrap_pending_ = false;
+    if (std::string_view("ABCDEFGHadef`rsu").find(static_cast<char>(final_byte)) != std::string_view::npos) moved();
     switch (final_byte) {
         case '@':
             for (int c = columns_ - 1; c >= column_; --c) at(row_, c) = c - n >= column_ ? at(row_, c - n) : blank();
@@ -375,6 +405,9 @@ void VtScreen::csi_final(unsigned char final_byte) {
             return;
         case 'X': erase(row_, column_, column_ + n - 1); return;
         case 'b':
+            // tmux repeats nothing but an ASCII character, and terminals
+            // differ after other glyphs.
+            if (last_glyph_.size() > 1) problem("repeat of a glyph beyond ASCII " + hex(sequence_));
             for (int i = 0; i < n; ++i) print(last_glyph_);
             return;
         case 'h':

@@ -29,11 +29,30 @@ struct VtCell {
     bool reverse = false;
 };
 
+/// Where the cursor stands after a character is written into the last
+/// column. Terminals agree only that the next character goes to the next
+/// row; what a move from there does differs.
+enum class Wrap {
+    pending,  // on the last column, until the next character (xterm, vt100, linux)
+    beyond,   // past the last column, where a move left counts from (tmux)
+    at_once,  // at the start of the next row, the screen scrolled on the last (am without xenl)
+};
+
+/// How a terminal behaves where terminals differ.
+struct Behaviour {
+    /// Without, erased cells take the terminal's own colours rather than
+    /// the pen's background (as vt220 does).
+    bool back_colour_erase = true;
+    Wrap wrap = Wrap::pending;
+    /// Without (no msgr), a move with an attribute or colour set smears it:
+    /// each such move is named as a problem.
+    bool moves_in_attributes = true;
+};
+
 class VtScreen {
 public:
-    /// Without back-colour erase, erased cells take the terminal's own
-    /// colours rather than the pen's background (as tmux and vt220 do).
     explicit VtScreen(int rows = 25, int columns = 80, bool back_colour_erase = true);
+    VtScreen(int rows, int columns, Behaviour behaviour);
 
     /// Reads more of the stream; a sequence may be split across calls.
     void feed(std::string_view bytes);
@@ -70,6 +89,9 @@ private:
     void csi_final(unsigned char final_byte);
     void sgr(const std::vector<int>& codes);
     void set_mode(bool is_private, const std::vector<int>& codes, bool on);
+    /// The cursor moved by a control: a problem where the terminal cannot
+    /// move with the pen it has.
+    void moved();
     void line_feed();
     void reverse_line_feed();
     void scroll_up(int top, int bottom, int count);
@@ -80,12 +102,13 @@ private:
 
     int rows_;
     int columns_;
-    bool back_colour_erase_;
+    Behaviour behaviour_;
     std::vector<VtCell> main_;
     std::vector<VtCell> alternate_cells_;
     bool alternate_ = false;
 
-    // Cursor from 0, with xterm's pending wrap after the last column.
+    // Cursor from 0, with xterm's pending wrap after the last column; with
+    // tmux's, the column is columns_ until the next character or move.
     int row_ = 0;
     int column_ = 0;
     bool wrap_pending_ = false;

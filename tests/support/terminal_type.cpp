@@ -16,15 +16,15 @@ std::optional<console::Capabilities> capabilities_of(const char* term) {
     return caps;
 }
 
-std::string key_sequence(const char* term, const char* name) {
+std::string string_of(const char* term, const char* name) {
     int error = 0;
     if (setupterm(term, STDOUT_FILENO, &error) != OK) return {};
     TERMINAL* loaded = cur_term;
     const char* text = tigetstr(name);
-    std::string key = text != nullptr && text != reinterpret_cast<const char*>(-1) ? text : "";
+    std::string value = text != nullptr && text != reinterpret_cast<const char*>(-1) ? text : "";
     set_curterm(nullptr);
     del_curterm(loaded);
-    return key;
+    return value;
 }
 
 }  // namespace test

@@ -123,6 +123,16 @@ void Tmux::keys(const std::vector<std::string>& names) {
 
 void Tmux::text(const std::string& literal) { tmux("send-keys -l " + quoted(literal)); }
 
+void Tmux::bytes(const std::string& sequence) {
+    std::string arguments = "send-keys -H";
+    for (char c : sequence) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+        arguments += std::string(" ") + hex;
+    }
+    tmux(arguments);
+}
+
 void Tmux::resize(int width, int height) {
     tmux("resize-window -x " + std::to_string(width) + " -y " + std::to_string(height));
 }

@@ -30,6 +30,9 @@ public:
     /// Keys by tmux names ("PageDown", "Enter", "C-c") or literal text.
     void keys(const std::vector<std::string>& names);
     void text(const std::string& literal);
+    /// Bytes as a terminal's keyboard sends them (ASCII), whatever key names
+    /// tmux gives them: the keys of the program's own terminal type.
+    void bytes(const std::string& sequence);
     void resize(int width, int height);
 
     /// The visible rows as text (UTF-8), or with colour escapes.
