@@ -93,7 +93,7 @@ void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
             case PageAction::line_down: move_line(e, +1); break;
             case PageAction::edit: edit_item(e, e.current_line); break;
             case PageAction::explain: explain_line(e); break;
-            case PageAction::find: find_setting(e); break;
+            case PageAction::find: open_search(e); break;
             case PageAction::defaults:
                 reset_host_config(e.config);
                 draw_page(e);

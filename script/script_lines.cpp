@@ -10,6 +10,7 @@
 
 #include "files/file_failure.hpp"
 #include "script/utf8.hpp"
+#include "text/blanks.hpp"
 
 namespace script {
 
@@ -44,7 +45,7 @@ void append_file_lines(std::vector<ScriptLine>& lines, std::string_view where, c
         if (end == std::string::npos) end = content.size();
         std::string_view text(content.data() + start, end - start);
         if (text.ends_with('\r')) text.remove_suffix(1);
-        const std::string_view meaning = trim_blanks(text);
+        const std::string_view meaning = text::trim_blanks_and_tabs(text);
         if (!meaning.empty() && meaning.front() != '#')
             lines.push_back({std::string(where) + ":" + std::to_string(number), std::string(text)});
         start = end + 1;
@@ -72,12 +73,6 @@ std::optional<std::pair<std::string_view, std::string_view>> split_assignment(st
     const auto equals = text.find('=');
     if (equals == std::string_view::npos) return std::nullopt;
     return std::pair{text.substr(0, equals), text.substr(equals + 1)};
-}
-
-std::string_view trim_blanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 void Faults::add(std::string_view where, std::string_view subject, std::string_view reason) {

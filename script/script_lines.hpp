@@ -38,9 +38,6 @@ std::vector<ScriptLine> script_lines(const std::vector<Change>& changes, std::is
 /// The text before and after the first '='; nothing when there is none.
 std::optional<std::pair<std::string_view, std::string_view>> split_assignment(std::string_view text);
 
-/// The text without blanks and tabs at either end.
-std::string_view trim_blanks(std::string_view text);
-
 /// The faults of a command.
 class Faults {
 public:

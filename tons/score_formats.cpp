@@ -3,10 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "console/cp437.hpp"
 #include "files/byte_file.hpp"
 #include "race_names/race_names.hpp"
 #include "script/failure_line.hpp"
+#include "text/blanks.hpp"
+#include "text/cp437.hpp"
 
 namespace tons {
 
@@ -37,10 +38,8 @@ AdjectiveTexts read_adjective_texts(const files::GameDirectory& directory) {
     race_names::load_race_names(names, directory);
     AdjectiveTexts texts;
     for (int race = 1; race <= race_count; ++race) {
-        std::string text = console::cp437_text(names.field(race, race_names::NameForm::adjective));
-        const auto first = text.find_first_not_of(' ');
-        text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
-        texts[static_cast<std::size_t>(race - 1)] = text;
+        const std::string glyphs = text::cp437_text(names.field(race, race_names::NameForm::adjective));
+        texts[static_cast<std::size_t>(race - 1)] = text::trim_blanks(glyphs);
     }
     return texts;
 }
