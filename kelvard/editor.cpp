@@ -12,9 +12,6 @@ namespace kelvard {
 
 namespace {
 
-constexpr std::string_view help_bar =
-    " <D>efaults  <Arrow keys> <Enter> <Page Up> <Page Down> <S>ave <C>ancel         ";
-
 void show_page(Editor& e, int page_number) {
     e.current_page = page_number;
     e.current_line = e.remembered_line[static_cast<std::size_t>(page_number)];
@@ -80,7 +77,7 @@ void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
     draw_page(e);
     con.move_cursor(25, 1);
     con.set_colour(colour::help_bar);
-    con.write_text(help_bar);
+    con.write_text(console::hint_line(page_view_keys, help_bar_width));
 
     for (;;) {
         // Keys the table does not name are ignored.

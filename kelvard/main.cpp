@@ -52,18 +52,15 @@ const cli::Program program{
 
 /// The options, as kelvard's scripting interface takes them.
 int run_script(const cli::CommandLine& command_line, const files::GameDirectory& directory) {
-    kelvard::Script script{
+    const kelvard::Script script{
         .list = command_line.has("list"),
         .get = command_line.values("get"),
         .diff = command_line.has("diff"),
         .defaults = command_line.has("defaults"),
+        .changes = script::changes_given(command_line),
         .report = command_line.has("report"),
         .json = command_line.has("json"),
     };
-    for (const cli::Given& given : command_line.options) {
-        if (given.name == "set") script.changes.push_back({script::Change::Source::set, given.value});
-        if (given.name == "apply") script.changes.push_back({script::Change::Source::apply, given.value});
-    }
     if (const auto reason = kelvard::script_usage_fault(script)) return cli::usage_fault(program, *reason, std::cerr);
     return kelvard::run_script(script, directory, std::cin, std::cout, std::cerr);
 }

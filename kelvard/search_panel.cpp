@@ -34,7 +34,6 @@ constexpr int label_width = 42;
 constexpr int name_column = 51;
 constexpr int name_width = 28;  // the longest name, and a blank before the frame
 static_assert(name_column + name_width == box.right - 1);
-constexpr std::string_view key_hints = "Up, Down choose   Enter goes there   Escape back";
 constexpr std::string_view no_match = "No label or name holds this text.";
 
 constexpr char more_above = '\x18';  // code page 437 arrows on the frame
@@ -112,6 +111,7 @@ void draw_search(console::Console& con, const Search& s) {
                                : count == 1 ? "1 setting matches"
                                             : std::to_string(count) + " settings match";
     write_field(con, status_row, page_column, status, colour::panel);
+    const std::string key_hints = console::hint_line(search_keys);
     write_field(con, status_row, box.right - 1 - static_cast<int>(key_hints.size()), key_hints, colour::panel_caption);
 
     write_field(con, search_row, page_column, "Find:", colour::panel_caption);

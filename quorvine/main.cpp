@@ -47,11 +47,9 @@ const cli::Program program{
 
 /// The options, as quorvine's scripting interface takes them.
 int run_script(const cli::CommandLine& command_line, const files::GameDirectory& directory) {
-    quorvine::Script script{.list = command_line.has("list"), .json = command_line.has("json")};
-    for (const cli::Given& given : command_line.options) {
-        if (given.name == "set") script.changes.push_back({script::Change::Source::set, given.value});
-        if (given.name == "apply") script.changes.push_back({script::Change::Source::apply, given.value});
-    }
+    const quorvine::Script script{.list = command_line.has("list"),
+                                  .changes = script::changes_given(command_line),
+                                  .json = command_line.has("json")};
     if (const auto reason = quorvine::script_usage_fault(script)) return cli::usage_fault(program, *reason, std::cerr);
     return quorvine::run_script(script, directory, std::cin, std::cout, std::cerr);
 }

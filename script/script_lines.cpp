@@ -54,6 +54,15 @@ void append_file_lines(std::vector<ScriptLine>& lines, std::string_view where, c
 
 }  // namespace
 
+std::vector<Change> changes_given(const cli::CommandLine& command_line) {
+    std::vector<Change> changes;
+    for (const cli::Given& given : command_line.options) {
+        if (given.name == "set") changes.push_back({Change::Source::set, given.value});
+        if (given.name == "apply") changes.push_back({Change::Source::apply, given.value});
+    }
+    return changes;
+}
+
 std::vector<ScriptLine> script_lines(const std::vector<Change>& changes, std::istream& standard_input) {
     std::vector<ScriptLine> lines;
     for (const Change& change : changes) {

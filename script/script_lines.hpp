@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/command_line.hpp"
+
 namespace script {
 
 /// A --set value or an --apply file, in the order given.
@@ -18,6 +20,9 @@ struct Change {
     Source source;
     std::string text;  ///< the assignment, or the file name ("-": standard input)
 };
+
+/// The --set values and --apply files of a command line, in the order given.
+std::vector<Change> changes_given(const cli::CommandLine& command_line);
 
 /// One assignment to check, and where it came from for fault lines: empty
 /// for a --set value, "house.cfg:7" for line 7 of a file.

@@ -1,9 +1,12 @@
+#include "tons/score_table.hpp"
+
 #include <cstddef>
 
 #include "files/byte_file.hpp"
+#include "files/directory_lock.hpp"
+#include "files/safe_save.hpp"
 #include "race_names/race_names.hpp"
 #include "text/number_text.hpp"
-#include "tons/score_board.hpp"
 
 namespace tons {
 
@@ -73,6 +76,17 @@ std::vector<std::string> score_table(const Adjectives& adjectives, const Tonnage
     for (std::size_t i = 0; i < tonnage.size(); ++i)
         lines.push_back(race_line(adjectives[i], tonnage[i].total, tonnage[i].this_turn));
     return lines;
+}
+
+void write_score_log(const files::GameDirectory& directory, const std::vector<std::string>& lines) {
+    files::Bytes log;
+    for (const auto& line : lines) {
+        log.insert(log.end(), line.begin(), line.end());
+        log.insert(log.end(), log_line_end.begin(), log_line_end.end());
+    }
+    const auto log_path = files::locate_file(directory, log_file);
+    const files::DirectoryLock lock(files::folder_of(log_path));
+    files::replace_file(log_path, log);
 }
 
 }  // namespace tons
