@@ -21,6 +21,10 @@ enum class WhenMissing { fail, create_empty };
 /// false when nothing is, or when it cannot be told (the open then says why).
 bool regular_file_exists(const std::filesystem::path& path, std::string_view action);
 
+/// Throws the "Not a regular file" failure of `action` when something
+/// other than a regular file is at `path`; a missing file is no fault here.
+void refuse_non_regular_file(const std::filesystem::path& path, std::string_view action);
+
 /// regular_file_exists, for a file that must be there: "Path not found"
 /// naming it when nothing is.
 void require_regular_file(const std::filesystem::path& path, std::string_view action);

@@ -12,8 +12,8 @@ std::optional<base::Failure> save_configuration(const HostConfig& config, const 
     const files::DirectoryLock lock(files::folder_of(record));
     // Both are looked at first, so that neither is saved without the other
     // for a file that could never be written.
-    (void)files::regular_file_exists(record, "write");
-    (void)files::regular_file_exists(report, "write");
+    files::refuse_non_regular_file(record, "write");
+    files::refuse_non_regular_file(report, "write");
     save_host_config(config, directory);
     return write_settings_report(config, directory);
 }
