@@ -11,18 +11,21 @@ FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 
 MAKEFLAGS += --no-print-directory
-# One line per target built; a compiler's own lines only when it has something to say.
-CONFIGURE = cmake -S . -DVOSTREL_WERROR=ON -DCMAKE_RULE_MESSAGES=OFF -Wno-dev --log-level=WARNING
+# The builds are the configure presets of CMakePresets.json (release,
+# programs, sanitize); BUILD and SANITIZE_BUILD move them elsewhere. One
+# line per target built; a compiler's own lines only when it has something
+# to say.
+CONFIGURE = cmake -S . -DCMAKE_RULE_MESSAGES=OFF -Wno-dev --log-level=WARNING
 
 .PHONY: all demo programs build sanitize-build test fuzz bench install package clean
 
 all: programs
 
 # The three programs and what is installed beside them (the gzipped man
-# pages and changelog, kelvard's completion with the setting names).
+# pages and changelog, the completions).
 programs:
 	@scripts/bootstrap demo
-	@$(CONFIGURE) -B $(BUILD) -DVOSTREL_TESTS=OFF -DVOSTREL_BENCH=OFF >/dev/null
+	@$(CONFIGURE) --preset programs -B $(BUILD) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target installable
 
 demo: programs
@@ -33,7 +36,7 @@ demo: programs
 
 build:
 	@scripts/bootstrap test
-	@$(CONFIGURE) -B $(BUILD) -DVOSTREL_TESTS=ON -DVOSTREL_BENCH=ON >/dev/null
+	@$(CONFIGURE) --preset release -B $(BUILD) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
 # The suite runs twice: as built, and under AddressSanitizer and
@@ -44,8 +47,7 @@ test: build sanitize-build
 
 sanitize-build:
 	@scripts/bootstrap test
-	@CC=clang CXX=clang++ $(CONFIGURE) -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOSTREL_SANITIZE=ON \
-		-DVOSTREL_FUZZ=ON -DVOSTREL_BENCH=OFF >/dev/null
+	@$(CONFIGURE) --preset sanitize -B $(SANITIZE_BUILD) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 
 # Every fuzz target for FUZZ_SECONDS (60 by default), with a report.

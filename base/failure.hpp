@@ -1,7 +1,10 @@
 #pragma once
 // The one way a file or console operation fails: it throws a Failure whose
-// text names the failure and the file. Every layer throws it; only the
-// console's run_program catches it, for the failure stop.
+// text names the failure and the file. Every layer throws it; it is caught
+// only where a program ends: by the console (run_program's failure stop, or
+// the line told when the terminal cannot be taken over), and by each
+// program's scripting options, which tell it as one line on standard error
+// (script::tell_failure).
 
 #include <stdexcept>
 #include <string>

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "bench/least_bytes.hpp"
-#include "kelvard/catalogue.hpp"
+#include "kelvard/settings.hpp"
 #include "tests/support/terminal_stream.hpp"
 #include "tests/support/terminal_type.hpp"
 

@@ -35,17 +35,26 @@ add_custom_command(OUTPUT ${changelog}
                    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
 add_custom_target(compressed_docs ALL DEPENDS ${compressed} ${changelog})
 
-# kelvard's completion carries the setting names, as the built kelvard lists them.
+# The completions carry each program's options as its built --help lists
+# them, and kelvard's the setting names as the built kelvard lists them.
 set(completions ${CMAKE_BINARY_DIR}/completions)
-add_custom_command(OUTPUT ${completions}/kelvard
-                   COMMAND ${CMAKE_COMMAND} -DKELVARD=$<TARGET_FILE:kelvard>
-                           -DTEMPLATE=${CMAKE_SOURCE_DIR}/completions/kelvard.in -DOUTPUT=${completions}/kelvard
-                           -DSCRATCH=${CMAKE_BINARY_DIR}/completion-game -P ${CMAKE_SOURCE_DIR}/cmake/completion.cmake
-                   DEPENDS kelvard ${CMAKE_SOURCE_DIR}/completions/kelvard.in ${CMAKE_SOURCE_DIR}/cmake/completion.cmake
-                   VERBATIM)
-add_custom_target(completions ALL DEPENDS ${completions}/kelvard)
-install(FILES ${completions}/kelvard ${CMAKE_SOURCE_DIR}/completions/quorvine ${CMAKE_SOURCE_DIR}/completions/tons
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+set(completion_files)
+foreach(program kelvard quorvine tons)
+  set(setting_names)
+  if(program STREQUAL "kelvard")
+    set(setting_names -DSCRATCH=${CMAKE_BINARY_DIR}/completion-game)
+  endif()
+  add_custom_command(OUTPUT ${completions}/${program}
+                     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
+                             -DTEMPLATE=${CMAKE_SOURCE_DIR}/completions/${program}.in -DOUTPUT=${completions}/${program}
+                             ${setting_names} -P ${CMAKE_SOURCE_DIR}/cmake/completion.cmake
+                     DEPENDS ${program} ${CMAKE_SOURCE_DIR}/completions/${program}.in
+                             ${CMAKE_SOURCE_DIR}/cmake/completion.cmake
+                     VERBATIM)
+  list(APPEND completion_files ${completions}/${program})
+endforeach()
+add_custom_target(completions ALL DEPENDS ${completion_files})
+install(FILES ${completion_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/${VOSTREL_PACKAGE_NAME})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${changelog} DESTINATION ${docdir})

@@ -12,8 +12,8 @@
 #include <new>
 #include <string>
 
-#include "console/number_text.hpp"
 #include "console/run_program.hpp"
+#include "text/number_text.hpp"
 
 namespace console {
 
@@ -90,7 +90,7 @@ void Console::write_blanks(int count) {
     }
 }
 
-void Console::write_number(std::int64_t n) { write_text(number_text(n) + " "); }
+void Console::write_number(std::int64_t n) { write_text(text::number_text(n) + " "); }
 
 std::string Console::take_key(std::optional<Milliseconds> timeout) {
     if (!waiting_keys_.empty()) {

@@ -22,6 +22,11 @@ struct ColourPair {
     int background;
 };
 
+/// A foreground alone (0-15, or 16-31 blinking), on whatever background is set.
+struct Foreground {
+    int colour;
+};
+
 class Console {
 public:
     explicit Console(Backend& backend) : backend_(backend) {}
@@ -39,6 +44,7 @@ public:
     void set_colour(ColourPair c) { set_colour(c.foreground, c.background); }
     /// Changes the foreground only.
     void set_colour(int foreground);
+    void set_colour(Foreground f) { set_colour(f.colour); }
     void move_cursor(int row, int column);
     [[nodiscard]] int cursor_row() const { return screen_.cursor_row(); }
     [[nodiscard]] int cursor_column() const { return screen_.cursor_column(); }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace console {
 
@@ -248,7 +248,7 @@ void FrameWriter::advance(State& s, int count) const {
 
 void FrameWriter::put(std::string& out, State& s, const TerminalCell& cell) const {
     set_pen(out, s, cell.pen);
-    append_utf8(out, cell.glyph);
+    text::append_utf8(out, cell.glyph);
     s.line[static_cast<std::size_t>(s.column)] = TerminalCell{cell.glyph, s.pen};
     advance(s, 1);
 }
@@ -273,7 +273,7 @@ void FrameWriter::write_cells(std::string& out, State& s, const TerminalFrame& f
             out += run;
         } else {
             end = c + 1;
-            append_utf8(out, want.glyph);
+            text::append_utf8(out, want.glyph);
         }
         for (int i = c; i < end; ++i) s.line[static_cast<std::size_t>(i)] = TerminalCell{want.glyph, s.pen};
         advance(s, end - c);

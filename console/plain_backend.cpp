@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.hpp"
 #include "console/run_program.hpp"
 #include "console/signals.hpp"
+#include "text/cp437.hpp"
 
 namespace console {
 
@@ -32,7 +32,7 @@ void PlainBackend::present(const Screen&) { flush(); }
 
 void PlainBackend::on_text(std::string_view bytes) {
     std::string glyphs;
-    for (char byte : bytes) append_utf8(glyphs, cp437_glyph(static_cast<unsigned char>(byte)));
+    for (char byte : bytes) text::append_utf8(glyphs, text::cp437_glyph(static_cast<unsigned char>(byte)));
     note_output(std::fwrite(glyphs.data(), 1, glyphs.size(), out_) == glyphs.size());
     line_open_ = true;
 }

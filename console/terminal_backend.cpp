@@ -22,10 +22,10 @@
 #include <utility>
 
 #include "base/shell_quote.hpp"
-#include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "console/run_program.hpp"
 #include "console/signals.hpp"
+#include "text/cp437.hpp"
 
 namespace console {
 
@@ -109,7 +109,7 @@ std::optional<std::string> key_text_of(int result, wint_t code) {
     if (code == 10 || code == 13) return key::enter;
     if (code == 127 || code == 8) return key::backspace;
     if (code < 128) return std::string(1, static_cast<char>(code));
-    if (auto byte = cp437_byte(static_cast<char32_t>(code))) return std::string(1, static_cast<char>(*byte));
+    if (auto byte = text::cp437_byte(static_cast<char32_t>(code))) return std::string(1, static_cast<char>(*byte));
     return std::nullopt;
 }
 

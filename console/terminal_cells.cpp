@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace console {
 
@@ -30,7 +30,7 @@ TerminalFrame terminal_frame(const Screen& screen, Palette palette) {
             const Cell& cell = screen.cell(r, c);
             const Colours colours = cell.colours;
             TerminalCell& out = frame[static_cast<std::size_t>((r - 1) * screen_columns + c - 1)];
-            out.glyph = cp437_glyph(cell.byte);
+            out.glyph = text::cp437_glyph(cell.byte);
             out.pen.blink = colours.blink;
             const auto fg = static_cast<std::size_t>(colours.foreground & 7);
             const auto bg = static_cast<std::size_t>(colours.background & 7);

@@ -34,6 +34,10 @@ bool regular_file_exists(const std::filesystem::path& path, std::string_view act
     return true;
 }
 
+void refuse_non_regular_file(const std::filesystem::path& path, std::string_view action) {
+    regular_file_exists(path, action);
+}
+
 void require_regular_file(const std::filesystem::path& path, std::string_view action) {
     if (!regular_file_exists(path, action)) throw file_failure(ENOENT, action, path);
 }
@@ -54,7 +58,7 @@ int open_regular(const std::filesystem::path& path, int flags, mode_t mode) {
 }
 
 ByteFile::ByteFile(const std::filesystem::path& path, WhenMissing when_missing) : path_(path) {
-    (void)regular_file_exists(path, "open");
+    refuse_non_regular_file(path, "open");
     const int create = when_missing == WhenMissing::create_empty ? O_CREAT : 0;
     // New files get the usual permissions, less the user's umask.
     constexpr mode_t new_file_mode = 0666;

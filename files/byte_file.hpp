@@ -23,6 +23,10 @@ enum class WhenMissing { fail, create_empty };
 /// not be entered: "Permission denied").
 bool regular_file_exists(const std::filesystem::path& path, std::string_view action);
 
+/// regular_file_exists, for its failures alone: a missing file is no fault
+/// here.
+void refuse_non_regular_file(const std::filesystem::path& path, std::string_view action);
+
 /// regular_file_exists, for a file that must be there: "Path not found"
 /// naming it when nothing is.
 void require_regular_file(const std::filesystem::path& path, std::string_view action);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "text/blanks.hpp"
+#include "text/letter_case.hpp"
+
 namespace files {
 
 namespace fs = std::filesystem;
@@ -12,10 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && to_upper(a) == to_upper(b);
-}
 
 /// The entry of `folder` named `name`, exactly or else ignoring letter case,
 /// that is a folder (want_folder) or an ordinary file.
@@ -34,7 +33,7 @@ std::optional<fs::path> find_entry(const fs::path& folder, const std::string& na
     std::vector<std::string> matches;
     for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        if (same_ignoring_case(entry, name) && fits(it->path())) matches.push_back(entry);
+        if (text::same_ignoring_case(entry, name) && fits(it->path())) matches.push_back(entry);
     }
     if (matches.empty()) return std::nullopt;
     std::sort(matches.begin(), matches.end());  // the same choice on every run
@@ -75,25 +74,17 @@ std::string posix_text(std::string_view text) {
 
 }  // namespace
 
-std::string to_upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
-
 GameDirectory GameDirectory::from_typed(std::string typed) {
     if (!typed.empty() && !is_separator(typed.back())) typed += '\\';
-    return GameDirectory{to_upper(typed), typed};
+    return GameDirectory{text::to_upper(typed), typed};
 }
 
 GameDirectory GameDirectory::from_operands(const std::vector<std::string>& words) {
-    std::string text;
-    for (const auto& w : words) text += (text.empty() ? "" : " ") + w;
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return from_typed(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    std::string joined;
+    for (const auto& w : words) joined += (joined.empty() ? "" : " ") + w;
+    const std::string_view trimmed = text::trim_blanks(joined);
+    if (trimmed.empty()) return {};
+    return from_typed(std::string(trimmed));
 }
 
 std::optional<fs::path> find_folder(const GameDirectory& directory) {
@@ -128,8 +119,8 @@ fs::path locate_file(const GameDirectory& directory, std::string_view name) {
         if (auto file = find_entry(*folder, file_name, false)) return *file;
         if (!first_folder) first_folder = folder;
     }
-    if (first_folder) return *first_folder / to_upper(file_name);
-    return fs::path(posix_text(directory.typed)) / to_upper(file_name);
+    if (first_folder) return *first_folder / text::to_upper(file_name);
+    return fs::path(posix_text(directory.typed)) / text::to_upper(file_name);
 }
 
 }  // namespace files

@@ -24,9 +24,6 @@ struct GameDirectory {
     static GameDirectory from_operands(const std::vector<std::string>& words);
 };
 
-/// Letters a-z to upper case, nothing else.
-std::string to_upper(std::string_view text);
-
 /// The folder a game directory names: "\" and "/" both separate names, each
 /// name is matched exactly first, then without regard to letter case; the
 /// typed path is tried before the upper-case text. Empty when it does not exist.

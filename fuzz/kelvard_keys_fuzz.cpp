@@ -58,14 +58,7 @@ const std::vector<Editable>& editable_words() {
         auto add = [&](kelvard::Word w, std::int32_t lower, std::int32_t upper) {
             t.push_back({w, defaults[w.offset], w.type == kelvard::FieldType::flag, lower, upper});
         };
-        for (int p = 1; p <= kelvard::page_count; ++p) {
-            const kelvard::Page& page = kelvard::page(p);
-            if (page.races) {
-                for (int race = 1; race <= 11; ++race)
-                    add(kelvard::word(page.races->field, race), page.races->lower, page.races->upper);
-            }
-            for (const kelvard::CatalogueLine& line : page.lines) add(line.word, line.lower, line.upper);
-        }
+        for (const kelvard::Setting& s : kelvard::settings()) add(s.word, s.lower, s.upper);
         return t;
     }();
     return table;

@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (std::int16_t race = -1; race <= 12; ++race) {
         for (std::int16_t form = 0; form <= 4; ++form) {
-            const std::string field = race_names::read_race_field(dir, race, form);
-            const std::string name = race_names::read_race_name(dir, race, form);
+            const std::string field = race_names::read_race_field(dir, race, static_cast<race_names::NameForm>(form));
+            const std::string name = race_names::read_race_name(dir, race, static_cast<race_names::NameForm>(form));
             if (race < 1 || race > race_names::race_count || form < 1 || form > 3) {
                 fuzz::check(field.empty() && name.empty(), "a lookup outside the races or forms gave a name");
                 continue;

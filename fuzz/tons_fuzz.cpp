@@ -10,9 +10,9 @@
 
 #include <cstdio>
 
-#include "console/number_text.hpp"
 #include "console/plain_backend.hpp"
 #include "fuzz_support.hpp"
+#include "text/number_text.hpp"
 #include "tons/score_board.hpp"
 
 namespace {
@@ -81,11 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::uint8_t b = at < names.size() ? names[at] : 0;
             adjective += (b < 12 || b > 127) ? ' ' : static_cast<char>(b);
         }
-        std::string total = console::number_text(stored_value(tonnage, (race - 1) * 4));
+        std::string total = text::number_text(stored_value(tonnage, (race - 1) * 4));
         if (total.front() == ' ') total.erase(0, 1);
         total.resize(9, ' ');
         const std::string expected =
-            adjective + " : " + total + "    :    " + console::number_text(stored_value(tonnage, 44 + (race - 1) * 4));
+            adjective + " : " + total + "    :    " + text::number_text(stored_value(tonnage, 44 + (race - 1) * 4));
         fuzz::check(line == expected, "a race line does not show its stored adjective and tons");
     }
     fuzz::check(game.other_files({"RACE.NM", "TONS.HST", "TONS.LOG"}).empty(), "a save left a file behind");

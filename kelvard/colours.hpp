@@ -22,7 +22,7 @@ inline constexpr ColourPair highlighted{7, 4};  ///< the line Enter changes: a b
 inline constexpr ColourPair help_bar{14, 2};    ///< row 25
 inline constexpr ColourPair prompt{10, 0};      ///< row 23 while a setting is asked for
 /// The answer typed behind a prompt: a foreground alone, on the prompt's background.
-inline constexpr int entry = 12;
+inline constexpr console::Foreground entry{12};
 inline constexpr ColourPair saved_message{15, 4};      ///< after S
 inline constexpr ColourPair cancelled_message{14, 4};  ///< after C
 inline constexpr ColourPair ended{7, 0};               ///< the screen given back to the shell

@@ -81,19 +81,20 @@ std::int32_t enter_number(console::Console& con) {
 
 void edit_item(Editor& e, int line) {
     auto& con = e.console;
-    const auto l = catalogue_line(e.current_page, line, e.directory);
-    if (!l) return;
+    const Page& p = page(e.current_page);
+    if (line < 1 || line > p.line_count()) return;
+    const Setting& s = p.lines[static_cast<std::size_t>(line - 1)];
     blank_prompt_row(con, colour::prompt);
     con.move_cursor(prompt_row, 1);
-    con.write_text(l->prompt());
-    if (l->asks_yes_no()) {
-        e.config.set(l->word, ask_yes_no(con));
+    con.write_text(prompt_text(s, e.directory));
+    if (s.is_yes_no()) {
+        e.config.set(s.word, ask_yes_no(con));
     } else {
         // The upper limit first, then the lower.
         std::int32_t v = enter_number(con);
-        if (v > l->upper) v = l->upper;
-        if (v < l->lower) v = l->lower;
-        e.config.set(l->word, v);
+        if (v > s.upper) v = s.upper;
+        if (v < s.lower) v = s.lower;
+        e.config.set(s.word, v);
     }
     blank_prompt_row(con, colour::page);
     draw_line(e, line, true);

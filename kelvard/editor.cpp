@@ -21,9 +21,6 @@ namespace kelvard {
 
 namespace {
 
-constexpr std::string_view help_bar =
-    " <D>efaults  <Arrow keys> <Enter> <Page Up> <Page Down> <S>ave <C>ancel         ";
-
 void show_page(Editor& e, int page_number) {
     e.current_page = page_number;
     e.current_line = e.remembered_line[static_cast<std::size_t>(page_number)];
@@ -135,7 +132,7 @@ void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
     draw_page(e);
     con.move_cursor(25, 1);
     con.set_colour(colour::help_bar);
-    con.write_text(help_bar);
+    con.write_text(console::hint_line(page_view_keys, help_bar_width));
 
     for (;;) {
         // Keys the table does not name are ignored.
@@ -148,7 +145,7 @@ void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
             case PageAction::line_down: move_line(e, +1); break;
             case PageAction::edit: edit_item(e, e.current_line); break;
             case PageAction::explain: explain_line(e); break;
-            case PageAction::find: find_setting(e); break;
+            case PageAction::find: open_search(e); break;
             case PageAction::defaults:
                 reset_host_config(e.config);
                 draw_page(e);

@@ -11,8 +11,8 @@
 #include "base/failure.hpp"
 #include "console/console.hpp"
 #include "files/game_directory.hpp"
-#include "kelvard/catalogue.hpp"
 #include "kelvard/host_config.hpp"
+#include "kelvard/settings.hpp"
 
 namespace kelvard {
 
@@ -52,7 +52,7 @@ void edit_item(Editor& editor, int line);
 void explain_line(Editor& editor);
 
 /// /: the search over the settings by label or name; Enter goes to the
-/// chosen setting's page and line, Escape changes nothing (find_setting.cpp).
-void find_setting(Editor& editor);
+/// chosen setting's page and line, Escape changes nothing (search_panel.cpp).
+void open_search(Editor& editor);
 
 }  // namespace kelvard

@@ -14,6 +14,7 @@
 #include "kelvard/report.hpp"
 #include "kelvard/settings.hpp"
 #include "kelvard/value_text.hpp"
+#include "text/blanks.hpp"
 
 namespace kelvard {
 
@@ -28,12 +29,6 @@ constexpr int first_fact_row = 7;
 constexpr int report_caption_row = 16;
 constexpr int report_row = 17;
 constexpr int closing_row = 19;
-
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 /// What Enter takes on the line, in two rows.
 std::vector<std::string> entry_rule(const Setting& s) {
@@ -57,7 +52,8 @@ std::vector<Fact> facts_of(const Setting& s, const HostConfig& config) {
     if (s.is_yes_no() && now != 0 && now != 1) now_text += " (the record holds " + std::to_string(now) + ")";
     const auto entry = entry_rule(s);
     return {
-        {"Page", std::to_string(s.page) + " (" + trimmed(page(s.page).title) + "), line " + std::to_string(s.line)},
+        {"Page", std::to_string(s.page) + " (" + std::string(text::trim_blanks(page(s.page).title)) + "), line " +
+                     std::to_string(s.line)},
         {"Name", s.name},
         {"Kind", std::string(kind_name(s.kind))},
         {"Limits", limits},

@@ -64,6 +64,7 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
         .get = command_line.values("get"),
         .diff = command_line.has("diff"),
         .defaults = command_line.has("defaults"),
+        .changes = script::changes_given(command_line),
         .report = command_line.has("report"),
         .restore = command_line.has("restore"),
     };
@@ -77,8 +78,6 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
                     program, "invalid format " + base::quoted(given.value) + " (text, json or html)", standard.err());
             script.format = *format;
         }
-        if (given.name == "set") script.changes.push_back({script::Change::Source::set, given.value});
-        if (given.name == "apply") script.changes.push_back({script::Change::Source::apply, given.value});
     }
     if (const auto reason = kelvard::script_usage_fault(script))
         return cli::usage_fault(program, *reason, standard.err());

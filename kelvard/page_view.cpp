@@ -41,10 +41,13 @@ void draw_line(const Editor& e, int line, bool highlighted) {
 
 void render_line(const Editor& e, int line) {
     auto& con = e.console;
-    if (auto l = catalogue_line(e.current_page, line, e.directory)) {
-        con.write_text(l->label);
-        if (l->value_at_column_61) con.write_blanks(60 - static_cast<int>(l->label.size()));
-        con.write_text(screen_value_text(l->kind, e.config.get(l->word)));
+    const Page& p = page(e.current_page);
+    if (line >= 1 && line <= p.line_count()) {
+        const Setting& s = p.lines[static_cast<std::size_t>(line - 1)];
+        const std::string label = page_label(s, e.directory);
+        con.write_text(label);
+        con.write_blanks(s.value_column - 1 - static_cast<int>(label.size()));
+        con.write_text(screen_value_text(s.kind, e.config.get(s.word)));
     }
     // Blanks to column 79, so a highlighted line is a bar 79 columns wide.
     con.write_blanks(80 - con.cursor_column());

@@ -2,13 +2,12 @@
 
 #include <vector>
 
-#include "console/cp437.hpp"
 #include "html/escape.hpp"
 #include "html/page.hpp"
-#include "kelvard/catalogue.hpp"
 #include "kelvard/settings.hpp"
 #include "kelvard/value_text.hpp"
-#include "script/script_lines.hpp"
+#include "text/blanks.hpp"
+#include "text/cp437.hpp"
 
 namespace kelvard {
 
@@ -54,10 +53,10 @@ bool is_race_page(const std::vector<const Setting*>& on_page) {
     return true;
 }
 
-std::string trimmed(std::string_view text) { return std::string(script::trim_blanks(text)); }
+std::string trimmed(std::string_view text) { return std::string(text::trim_blanks_and_tabs(text)); }
 
 std::string race_title(const race_names::NameTable& names, int race) {
-    const std::string name = trimmed(console::cp437_text(names.field(race, race_names::NameForm::long_name)));
+    const std::string name = trimmed(text::cp437_text(names.field(race, race_names::NameForm::long_name)));
     return name.empty() ? "Race " + std::to_string(race) : name;
 }
 
@@ -67,7 +66,7 @@ std::string page_title(int page_number) { return trimmed(kelvard::page(page_numb
 /// setting's label.
 std::string row_name(const Setting& s, bool races, const race_names::NameTable& names,
                      const files::GameDirectory& directory) {
-    return races ? race_title(names, s.line) : console::cp437_text(setting_label(s, directory));
+    return races ? race_title(names, s.line) : text::cp437_text(setting_label(s, directory));
 }
 
 /// A value in its units; the number as stored rides along for programs

@@ -27,8 +27,8 @@ std::optional<base::Failure> save_configuration(const HostConfig& config, const 
     // Both are looked at first, so that neither is prepared for a file that
     // could never be written; then both are complete on disk before either
     // replaces its old file.
-    (void)files::regular_file_exists(record, "write");
-    (void)files::regular_file_exists(files::locate_file(directory, report_file_name), "write");
+    files::refuse_non_regular_file(record, "write");
+    files::refuse_non_regular_file(files::locate_file(directory, report_file_name), "write");
     files::SaveSet save;
     save.patch(record, 0, files::Bytes(config.bytes.begin(), config.bytes.end()));
     auto names_unread = prepare_report(save, config, directory);
@@ -47,7 +47,7 @@ std::optional<base::Failure> restore_configuration(const files::GameDirectory& d
     HostConfig restored;
     const files::Bytes bytes = files::ByteFile(backup, files::WhenMissing::fail).read(1, record_size);
     std::copy(bytes.begin(), bytes.end(), restored.bytes.begin());
-    (void)files::regular_file_exists(files::locate_file(directory, report_file_name), "write");
+    files::refuse_non_regular_file(files::locate_file(directory, report_file_name), "write");
     // The record and its backup change places: a second restore undoes the first.
     files::SaveSet save;
     save.copy(record, backup);

@@ -10,7 +10,6 @@
 #include <ostream>
 #include <variant>
 
-#include "console/cp437.hpp"
 #include "files/byte_file.hpp"
 #include "files/directory_lock.hpp"
 #include "kelvard/report.hpp"
@@ -18,6 +17,9 @@
 #include "kelvard/settings.hpp"
 #include "script/failure_line.hpp"
 #include "script/lock_wait.hpp"
+#include "text/blanks.hpp"
+#include "text/cp437.hpp"
+#include "text/letter_case.hpp"
 
 namespace kelvard {
 
@@ -30,10 +32,6 @@ constexpr std::pair<std::string_view, std::int32_t> yes_no_words[] = {
     {"yes", 1}, {"no", 0}, {"y", 1}, {"n", 0}, {"true", 1}, {"false", 0}, {"on", 1}, {"off", 0}, {"1", 1}, {"0", 0},
 };
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && files::to_upper(a) == files::to_upper(b);
-}
-
 /// The value a text gives a setting, or why it is refused. Values beyond
 /// the line's limits are refused, never set to the nearer limit as Enter
 /// does: a script says exactly what it wants.
@@ -41,7 +39,7 @@ std::variant<std::int32_t, std::string> value_of(const Setting& setting, std::st
     if (text.empty()) return std::string("no value");
     if (setting.is_yes_no()) {
         for (const auto& [word, value] : yes_no_words) {
-            if (same_ignoring_case(text, word)) return value;
+            if (text::same_ignoring_case(text, word)) return value;
         }
         return script::echoed(text) + " is not yes or no";
     }
@@ -81,14 +79,8 @@ HostConfig stored_record(const files::GameDirectory& directory) {
 /// Race names come from RACE.NM; a game without one is not given an empty
 /// file for being read, and its races show without names, as on the page.
 std::string label_text(const Setting& setting, const files::GameDirectory& directory, bool has_names) {
-    std::string label;
-    if (has_names || !page(setting.page).races) {
-        label = setting_label(setting, directory);
-    } else {
-        const std::string_view phrase = script::trim_blanks(page(setting.page).races->phrase);
-        label.assign(phrase.begin(), phrase.end());
-    }
-    return console::cp437_text(label);
+    if (has_names || setting.race == 0) return text::cp437_text(setting_label(setting, directory));
+    return text::cp437_text(text::trim_blanks(setting.label));
 }
 
 void write_json(const std::vector<const Setting*>& chosen, const HostConfig& config,
@@ -148,9 +140,9 @@ int change_settings(const Script& script, const files::GameDirectory& directory,
     std::vector<Assignment> assignments;
     for (const script::ScriptLine& line : script::script_lines(script.changes, in, faults)) {
         const auto parts = script::split_assignment(line.text);
-        const std::string_view name = parts ? script::trim_blanks(parts->first) : std::string_view();
+        const std::string_view name = parts ? text::trim_blanks_and_tabs(parts->first) : std::string_view();
         if (name.empty()) {
-            faults.add(line.where, script::trim_blanks(line.text), "not NAME=VALUE");
+            faults.add(line.where, text::trim_blanks_and_tabs(line.text), "not NAME=VALUE");
             continue;
         }
         const Setting* setting = find_setting(name);
@@ -158,7 +150,7 @@ int change_settings(const Script& script, const files::GameDirectory& directory,
             faults.add(line.where, name, "no such setting");
             continue;
         }
-        const auto value = value_of(*setting, script::trim_blanks(parts->second));
+        const auto value = value_of(*setting, text::trim_blanks_and_tabs(parts->second));
         if (const auto* reason = std::get_if<std::string>(&value))
             faults.add(line.where, name, *reason);
         else

@@ -1,63 +1,13 @@
+// Looking settings up by name, place or word, and their labels and prompts
+// with the race names of RACE.NM.
+
 #include "kelvard/settings.hpp"
 
 #include <stdexcept>
-#include <vector>
+
+#include "text/blanks.hpp"
 
 namespace kelvard {
-
-namespace {
-
-struct Element {
-    const Field* field;
-    int number;  ///< 0 for a single field, else the race (1-11) or the mineral (1-4)
-};
-
-/// The field a word lies in, and which element of it.
-Element element_of(Word w) {
-    for (const Field& f : fields) {
-        switch (f.type) {
-            case FieldType::per_race:
-                if (w.offset >= f.offset && w.offset < f.offset + 24) return {&f, (w.offset - f.offset) / 2};
-                break;
-            case FieldType::minerals:
-                if (w.offset >= f.offset && w.offset < f.offset + 16) return {&f, (w.offset - f.offset) / 4 + 1};
-                break;
-            default:
-                if (w.offset == f.offset) return {&f, 0};
-        }
-    }
-    throw std::logic_error("a catalogue word outside the record's fields");
-}
-
-std::vector<Setting> make_settings() {
-    const files::GameDirectory no_names;
-    std::vector<Setting> all;
-    for (int p = 1; p <= page_count; ++p) {
-        for (int l = 1; l <= page(p).line_count(); ++l) {
-            // Race names only make labels; the other columns never read RACE.NM.
-            const CatalogueRow row = *catalogue_row(p, l);
-            const Element e = element_of(row.word);
-            std::string name(e.field->name);
-            std::int32_t default_value = e.field->defaults[0];
-            if (e.number != 0) {
-                name += "." + std::to_string(e.number);
-                const int index = e.field->type == FieldType::minerals ? e.number - 1 : e.number;
-                default_value = e.field->defaults[static_cast<std::size_t>(index)];
-            }
-            const bool yes_no = row.kind == ValueKind::flag;
-            all.push_back(
-                {name, p, l, row.word, row.kind, yes_no ? 0 : row.lower, yes_no ? 1 : row.upper, default_value});
-        }
-    }
-    return all;
-}
-
-}  // namespace
-
-std::span<const Setting> settings() {
-    static const std::vector<Setting> all = make_settings();
-    return all;
-}
 
 const Setting* find_setting(std::string_view name) {
     for (const Setting& s : settings()) {
@@ -67,10 +17,17 @@ const Setting* find_setting(std::string_view name) {
 }
 
 const Setting& setting_at(int page_number, int line) {
+    if (page_number < 1 || page_number > page_count) throw std::out_of_range("no such page");
+    const Page& p = page(page_number);
+    if (line < 1 || line > p.line_count()) throw std::out_of_range("no such page line");
+    return p.lines[static_cast<std::size_t>(line - 1)];
+}
+
+const Setting* setting_of(Word word) {
     for (const Setting& s : settings()) {
-        if (s.page == page_number && s.line == line) return s;
+        if (s.word == word) return &s;
     }
-    throw std::out_of_range("no such page line");
+    return nullptr;
 }
 
 std::string_view kind_name(ValueKind kind) {
@@ -87,11 +44,27 @@ std::string_view kind_name(ValueKind kind) {
     return "number";
 }
 
+std::string race_name_or_blank(const files::GameDirectory& directory, int race, race_names::NameForm form,
+                               std::optional<base::Failure>* unread) {
+    try {
+        return race_names::read_race_name(directory, race, form);
+    } catch (const base::Failure& failure) {
+        if (unread != nullptr && !*unread) *unread = failure;
+        return {};
+    }
+}
+
+std::string page_label(const Setting& setting, const files::GameDirectory& directory) {
+    if (setting.race == 0) return std::string(setting.label);
+    return " " + race_name_or_blank(directory, setting.race, setting.form) + std::string(setting.label);
+}
+
+std::string prompt_text(const Setting& setting, const files::GameDirectory& directory) {
+    return setting.prompt.empty() ? page_label(setting, directory) : std::string(setting.prompt);
+}
+
 std::string setting_label(const Setting& setting, const files::GameDirectory& directory) {
-    const std::string label = catalogue_line(setting.page, setting.line, directory)->label;
-    const auto first = label.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return label.substr(first, label.find_last_not_of(' ') - first + 1);
+    return std::string(text::trim_blanks(page_label(setting, directory)));
 }
 
 }  // namespace kelvard

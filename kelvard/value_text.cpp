@@ -1,10 +1,10 @@
 #include "kelvard/value_text.hpp"
 
-#include "console/number_text.hpp"
+#include "text/number_text.hpp"
 
 namespace kelvard {
 
-using console::number_text;
+using text::number_text;
 
 std::string flag_text(std::int32_t value) {
     if (value == 1) return " YES";
@@ -12,20 +12,22 @@ std::string flag_text(std::int32_t value) {
     return " Error!";
 }
 
+std::string ratio_suffix(std::int32_t value) { return value >= 10 ? " : 1" : "  : 1"; }
+
 std::string tenths_percent_text(std::int32_t value, bool on_screen) {
-    const std::string number = console::tenths_number_text(value);
+    const std::string number = text::tenths_number_text(value);
     if (value >= 1 && value <= 9) return " 0" + number.substr(1) + " %";
     return number + (on_screen ? " " : "") + " %";
 }
 
 std::string screen_value_text(ValueKind kind, std::int32_t value) {
     // The screen writes numbers in list format: a blank after the digits.
-    const std::string listed = number_text(value) + " ";
+    std::string listed = number_text(value) + " ";
     switch (kind) {
         case ValueKind::number: return listed;
         case ValueKind::percent: return listed + " %";
         case ValueKind::flag: return flag_text(value);
-        case ValueKind::ratio: return listed + (value >= 10 ? " : 1" : "  : 1");
+        case ValueKind::ratio: return listed + ratio_suffix(value);
         case ValueKind::money: return listed + "MC";
         case ValueKind::storms: return listed + " Storms";
         case ValueKind::fuel: return listed + " KT";

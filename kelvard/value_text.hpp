@@ -4,13 +4,18 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "kelvard/catalogue.hpp"
+#include "kelvard/settings.hpp"
 
 namespace kelvard {
 
 /// " YES" for 1, " NO" for 0, " Error!" for anything else.
 std::string flag_text(std::int32_t value);
+
+/// What follows a ratio: " : 1", or "  : 1" for a value of 9 or less, so
+/// that the colons of one- and two-digit values line up.
+std::string ratio_suffix(std::int32_t value);
 
 /// A value held in tenths of a percent, with its " %". Values 1 to 9 read
 /// " 0.5 %"; all others are written as values of 10 and more are, with the

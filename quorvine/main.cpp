@@ -48,12 +48,10 @@ constexpr cli::Program program{
 
 /// The options, as quorvine's scripting interface takes them.
 int run_script(const cli::CommandLine& command_line, const files::GameDirectory& directory) {
-    quorvine::Script script{
-        .list = command_line.has("list"), .restore = command_line.has("restore"), .json = command_line.has("json")};
-    for (const cli::Given& given : command_line.options) {
-        if (given.name == "set") script.changes.push_back({script::Change::Source::set, given.value});
-        if (given.name == "apply") script.changes.push_back({script::Change::Source::apply, given.value});
-    }
+    const quorvine::Script script{.list = command_line.has("list"),
+                                  .changes = script::changes_given(command_line),
+                                  .restore = command_line.has("restore"),
+                                  .json = command_line.has("json")};
     cli::StandardStreams standard;
     if (const auto reason = quorvine::script_usage_fault(script))
         return cli::usage_fault(program, *reason, standard.err());

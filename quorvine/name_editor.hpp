@@ -8,34 +8,17 @@
 
 #include "console/console.hpp"
 #include "files/game_directory.hpp"
+#include "quorvine/colours.hpp"
 #include "race_names/race_names.hpp"
 
 namespace quorvine {
-
-/// The key of each race, race 1 first: "1" to "9", then lower-case "a" and
-/// "b". Compared as whole key texts, so "A", "B" and extended keys choose nothing.
-inline constexpr std::array<std::string_view, race_names::race_count> race_keys = {"1", "2", "3", "4", "5", "6",
-                                                                                   "7", "8", "9", "a", "b"};
-
-/// Foreground colours of the screens (the background is never set).
-namespace colour {
-inline constexpr int plain = 7;
-inline constexpr int title = 14;
-inline constexpr int text = 10;
-inline constexpr int race_key = 15;
-inline constexpr int long_name = 10;
-inline constexpr int plural = 14;
-inline constexpr int adjective = 12;
-inline constexpr int choose_prompt = 16 + 7;  ///< grey, blinking
-inline constexpr int entry_label = 15;
-}  // namespace colour
 
 /// One entry of the rename form: the field it fills, its label at row 21,
 /// and the colour of the "? " and the typed text.
 struct NameEntry {
     race_names::NameForm form;
     std::string_view label;
-    int entry_colour;
+    console::Foreground entry_colour;
 };
 
 inline constexpr std::array<NameEntry, 3> name_entries = {{

@@ -8,12 +8,13 @@ namespace quorvine {
 namespace {
 
 constexpr int first_race_row = 4;  // race r stands on row r + 3
+constexpr int first_key_row = 18;  // S, then Q, a row each
 
 // Fields go out with write_glyphs: a stray byte 10 or 13 in RACE.NM shows
 // as its glyph in its own cell instead of breaking the row, so the columns
 // hold and the operator can see which name to retype.
 void write_field(console::Console& con, const race_names::NameTable& table, int race, race_names::NameForm form,
-                 int field_colour) {
+                 console::Foreground field_colour) {
     con.set_colour(field_colour);
     con.write_text(" ");
     con.write_glyphs(table.field(race, form));
@@ -53,10 +54,11 @@ void draw_race_list(console::Console& con, const race_names::NameTable& table) {
         write_field(con, table, race, NameForm::adjective, colour::adjective);
     }
     con.set_colour(colour::text);
-    con.move_cursor(18, 1);
-    con.write_line("S : Save Data and Quit");
-    con.move_cursor(19, 1);
-    con.write_line("Q : Quit ( don't save )");
+    int row = first_key_row;
+    for (const std::string_view hint : console::hint_texts(race_list_keys)) {
+        con.move_cursor(row++, 1);
+        con.write_line(hint);
+    }
     con.move_cursor(21, 3);
     con.set_colour(colour::choose_prompt);
     con.write_line("Choose race to change: ");

@@ -8,13 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "console/cp437.hpp"
 #include "files/byte_file.hpp"
 #include "files/directory_lock.hpp"
 #include "race_names/race_names.hpp"
 #include "script/failure_line.hpp"
 #include "script/lock_wait.hpp"
 #include "script/utf8.hpp"
+#include "text/blanks.hpp"
+#include "text/cp437.hpp"
 
 namespace quorvine {
 
@@ -89,10 +90,10 @@ void check_listed_line(const script::ScriptLine& line, std::vector<FieldChange>&
 /// may begin with blanks.
 void check_assignment(const script::ScriptLine& line, std::vector<FieldChange>& changes, script::Faults& faults) {
     const auto parts = script::split_assignment(line.text);
-    const std::string_view name = parts ? script::trim_blanks(parts->first) : std::string_view();
+    const std::string_view name = parts ? text::trim_blanks_and_tabs(parts->first) : std::string_view();
     const auto dot = name.find('.');
     if (name.empty() || dot == std::string_view::npos) {
-        faults.add(line.where, script::trim_blanks(line.text), "not R.FIELD=TEXT");
+        faults.add(line.where, text::trim_blanks_and_tabs(line.text), "not R.FIELD=TEXT");
         return;
     }
     const int race = race_of(name.substr(0, dot));
@@ -174,22 +175,19 @@ int change_names(const Script& script, const files::GameDirectory& directory, in
 }  // namespace
 
 std::string listed_text(std::string_view field) {
-    std::string text = console::cp437_text(field);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return std::string(text::trim_trailing_blanks(text::cp437_text(field)));
 }
 
 std::variant<std::string, Refusal> field_bytes(std::string_view text, std::size_t width) {
-    const auto end = text.find_last_not_of(' ');
-    text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    text = text::trim_trailing_blanks(text);
     const auto code_points = script::decode_utf8(text);
     if (!code_points) return Refusal{"not UTF-8 text"};
     std::string bytes;
     for (char32_t c : *code_points) {
         std::string character;
-        console::append_utf8(character, c);
+        text::append_utf8(character, c);
         if (script::is_control(c)) return Refusal{"contains a control character (" + script::echoed(character) + ")"};
-        const auto byte = console::cp437_byte(c);
+        const auto byte = text::cp437_byte(c);
         if (!byte) return Refusal{script::echoed(character) + " has no code page 437 form"};
         bytes += static_cast<char>(*byte);
     }

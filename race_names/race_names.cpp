@@ -5,14 +5,16 @@
 #include "files/byte_file.hpp"
 #include "files/directory_lock.hpp"
 #include "files/safe_save.hpp"
+#include "text/blanks.hpp"
 
 namespace race_names {
 
 namespace {
 
-const FormLayout* layout_of(std::int16_t form) {
-    if (form < 1 || form > 3) return nullptr;
-    return &layouts[static_cast<std::size_t>(form)];
+const FormLayout* layout_of(NameForm form) {
+    const auto index = static_cast<std::size_t>(form);
+    if (index < 1 || index >= layouts.size()) return nullptr;
+    return &layouts[index];
 }
 
 std::int64_t position_of(const FormLayout& layout, int race) {
@@ -26,7 +28,7 @@ files::ByteFile open_names(const files::GameDirectory& directory) {
 
 }  // namespace
 
-std::string read_race_field(const files::GameDirectory& directory, std::int16_t race, std::int16_t form) {
+std::string read_race_field(const files::GameDirectory& directory, int race, NameForm form) {
     if (race < 1 || race > race_count) return {};
     const FormLayout* layout = layout_of(form);
     if (layout == nullptr) return {};
@@ -36,21 +38,18 @@ std::string read_race_field(const files::GameDirectory& directory, std::int16_t 
     return field;
 }
 
-std::string read_race_name(const files::GameDirectory& directory, std::int16_t race, std::int16_t form) {
-    std::string field = read_race_field(directory, race, form);
-    const auto first = field.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return field.substr(first, field.find_last_not_of(' ') - first + 1);
+std::string read_race_name(const files::GameDirectory& directory, int race, NameForm form) {
+    return std::string(text::trim_blanks(read_race_field(directory, race, form)));
 }
 
 std::string NameTable::field(int race, NameForm form) const {
-    const FormLayout& layout = *layout_of(static_cast<std::int16_t>(form));
+    const FormLayout& layout = *layout_of(form);
     const auto start = bytes_.begin() + (position_of(layout, race) - 1);
     return std::string(start, start + static_cast<std::ptrdiff_t>(layout.width));
 }
 
 void NameTable::set_field(int race, NameForm form, std::string_view text) {
-    const FormLayout& layout = *layout_of(static_cast<std::int16_t>(form));
+    const FormLayout& layout = *layout_of(form);
     const auto start = bytes_.begin() + (position_of(layout, race) - 1);
     const std::size_t copied = std::min(text.size(), layout.width);
     std::copy_n(text.begin(), copied, start);

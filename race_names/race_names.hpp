@@ -32,10 +32,10 @@ inline constexpr std::array<FormLayout, 4> layouts = {{{0, 0}, {30, 1}, {20, 331
 /// above 127 become blanks). Empty when race is outside 1..11 or form is no
 /// name form; no file is touched then. Opens RACE.NM anew on every call and
 /// creates it empty when it is missing.
-std::string read_race_field(const files::GameDirectory& directory, std::int16_t race, std::int16_t form);
+std::string read_race_field(const files::GameDirectory& directory, int race, NameForm form);
 
 /// read_race_field with the blanks at both ends removed.
-std::string read_race_name(const files::GameDirectory& directory, std::int16_t race, std::int16_t form);
+std::string read_race_name(const files::GameDirectory& directory, int race, NameForm form);
 
 /// Opens and reads RACE.NM as the lookups do, creating it empty when it is
 /// missing: a file that cannot be read is told before the names are needed.

@@ -9,6 +9,7 @@
 
 #include "base/shell_quote.hpp"
 #include "files/file_failure.hpp"
+#include "text/blanks.hpp"
 
 namespace script {
 
@@ -62,7 +63,7 @@ private:
         } else {
             std::string_view text = line_;
             if (text.ends_with('\r')) text.remove_suffix(1);
-            const std::string_view meaning = trim_blanks(text);
+            const std::string_view meaning = text::trim_blanks_and_tabs(text);
             if (!meaning.empty() && meaning.front() != '#') lines_.push_back({where, std::string(text)});
         }
         ++number_;
@@ -96,6 +97,15 @@ void read_file_lines(const std::string& name, std::vector<ScriptLine>& lines, Fa
 
 int standard_input() { return ::fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF ? -1 : STDIN_FILENO; }
 
+std::vector<Change> changes_given(const cli::CommandLine& command_line) {
+    std::vector<Change> changes;
+    for (const cli::Given& given : command_line.options) {
+        if (given.name == "set") changes.push_back({Change::Source::set, given.value});
+        if (given.name == "apply") changes.push_back({Change::Source::apply, given.value});
+    }
+    return changes;
+}
+
 std::vector<ScriptLine> script_lines(const std::vector<Change>& changes, int standard_input, Faults& faults) {
     std::vector<ScriptLine> lines;
     for (const Change& change : changes) {
@@ -113,12 +123,6 @@ std::optional<std::pair<std::string_view, std::string_view>> split_assignment(st
     const auto equals = text.find('=');
     if (equals == std::string_view::npos) return std::nullopt;
     return std::pair{text.substr(0, equals), text.substr(equals + 1)};
-}
-
-std::string_view trim_blanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 std::string echoed(std::string_view text) {

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/command_line.hpp"
+
 namespace script {
 
 /// A --set value or an --apply file, in the order given.
@@ -19,6 +21,9 @@ struct Change {
     Source source;
     std::string text;  ///< the assignment, or the file name ("-": standard input)
 };
+
+/// The --set values and --apply files of a command line, in the order given.
+std::vector<Change> changes_given(const cli::CommandLine& command_line);
 
 /// One assignment to check, and where it came from for fault lines: empty
 /// for a --set value, "house.cfg:7" for line 7 of a file.
@@ -58,9 +63,6 @@ std::vector<ScriptLine> script_lines(const std::vector<Change>& changes, int sta
 
 /// The text before and after the first '='; nothing when there is none.
 std::optional<std::pair<std::string_view, std::string_view>> split_assignment(std::string_view text);
-
-/// The text without blanks and tabs at either end.
-std::string_view trim_blanks(std::string_view text);
 
 /// Text of the input as a fault line shows it: its first echo_limit bytes
 /// (whole UTF-8 characters), "..." after what is cut, quoted as the shell

@@ -29,9 +29,6 @@ constexpr std::string_view missing_prefix = " ERROR:  ";
 constexpr std::string_view missing_suffix = "TONS.HST not found";
 constexpr std::string_view host_required = " Host 3.2 Beta 3e or better required";
 
-// TONS.LOG ends each line with carriage return, then line feed.
-constexpr std::string_view log_line_end = "\r\n";
-
 }  // namespace
 
 files::GameDirectory tons_directory(const std::vector<std::string>& words) {
@@ -42,17 +39,6 @@ files::GameDirectory tons_directory(const std::vector<std::string>& words) {
         }
     }
     return files::GameDirectory::from_typed(typed);
-}
-
-void write_score_log(const files::GameDirectory& directory, const std::vector<std::string>& lines) {
-    files::Bytes log;
-    for (const auto& line : lines) {
-        log.insert(log.end(), line.begin(), line.end());
-        log.insert(log.end(), log_line_end.begin(), log_line_end.end());
-    }
-    const auto log_path = files::locate_file(directory, log_file);
-    const files::DirectoryLock lock(files::folder_of(log_path));
-    files::replace_file(log_path, log);
 }
 
 void run_tons(console::Console& con, const files::GameDirectory& directory) {

@@ -3,10 +3,11 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "console/cp437.hpp"
 #include "files/byte_file.hpp"
 #include "race_names/race_names.hpp"
 #include "script/failure_line.hpp"
+#include "text/blanks.hpp"
+#include "text/cp437.hpp"
 #include "tons/score_page.hpp"
 
 namespace tons {
@@ -40,9 +41,8 @@ AdjectiveTexts read_adjective_texts(const files::GameDirectory& directory) {
     for (int race = 1; race <= race_count; ++race) {
         // The blanks that fill the field out go; blanks the name begins
         // with are part of it, as quorvine --list shows them.
-        std::string text = console::cp437_text(names.field(race, race_names::NameForm::adjective));
-        text.erase(text.find_last_not_of(' ') + 1);
-        texts[static_cast<std::size_t>(race - 1)] = text;
+        const std::string glyphs = text::cp437_text(names.field(race, race_names::NameForm::adjective));
+        texts[static_cast<std::size_t>(race - 1)] = text::trim_trailing_blanks(glyphs);
     }
     return texts;
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "files/game_directory.hpp"
-#include "tons/score_board.hpp"
+#include "tons/score_table.hpp"
 
 namespace tons {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "tons/score_board.hpp"
 #include "tons/score_formats.hpp"
+#include "tons/score_table.hpp"
 
 namespace tons {
 

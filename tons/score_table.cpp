@@ -1,9 +1,12 @@
+#include "tons/score_table.hpp"
+
 #include <cstddef>
 
-#include "console/number_text.hpp"
 #include "files/byte_file.hpp"
+#include "files/directory_lock.hpp"
+#include "files/safe_save.hpp"
 #include "race_names/race_names.hpp"
-#include "tons/score_board.hpp"
+#include "text/number_text.hpp"
 
 namespace tons {
 
@@ -31,7 +34,7 @@ std::int32_t little_endian_int32(const files::Bytes& bytes, std::size_t offset) 
 /// The total as it fits its column: no blank before a non-negative value,
 /// cut to 9 characters (a ten-digit total loses its last digit), padded.
 std::string total_column(std::int32_t total) {
-    std::string text = console::number_text(total);
+    std::string text = text::number_text(total);
     if (text.front() == ' ') text.erase(0, 1);
     text.resize(total_width, ' ');
     return text;
@@ -55,15 +58,15 @@ std::string race_line(std::string_view adjective, std::int32_t total, std::int32
     line += after_adjective;
     line += total_column(total);
     line += after_total;
-    line += console::number_text(this_turn);
+    line += text::number_text(this_turn);
     return line;
 }
 
 Adjectives read_adjectives(const files::GameDirectory& directory) {
     Adjectives adjectives;
     for (int race = 1; race <= race_count; ++race) {
-        adjectives[static_cast<std::size_t>(race - 1)] = race_names::read_race_field(
-            directory, static_cast<std::int16_t>(race), static_cast<std::int16_t>(race_names::NameForm::adjective));
+        adjectives[static_cast<std::size_t>(race - 1)] =
+            race_names::read_race_field(directory, race, race_names::NameForm::adjective);
     }
     return adjectives;
 }
@@ -73,6 +76,17 @@ std::vector<std::string> score_table(const Adjectives& adjectives, const Tonnage
     for (std::size_t i = 0; i < tonnage.size(); ++i)
         lines.push_back(race_line(adjectives[i], tonnage[i].total, tonnage[i].this_turn));
     return lines;
+}
+
+void write_score_log(const files::GameDirectory& directory, const std::vector<std::string>& lines) {
+    files::Bytes log;
+    for (const auto& line : lines) {
+        log.insert(log.end(), line.begin(), line.end());
+        log.insert(log.end(), log_line_end.begin(), log_line_end.end());
+    }
+    const auto log_path = files::locate_file(directory, log_file);
+    const files::DirectoryLock lock(files::folder_of(log_path));
+    files::replace_file(log_path, log);
 }
 
 }  // namespace tons

@@ -9,11 +9,11 @@
 #include <new>
 #include <stdexcept>
 
-#include "console/cp437.hpp"
 #include "console/keys.hpp"
 #include "console/run_program.hpp"
 #include "console/scripted_backend.hpp"
 #include "tests/support/screen_dump.hpp"
+#include "text/cp437.hpp"
 
 namespace {
 
@@ -151,14 +151,14 @@ TEST(FailureStop, AnyOtherExceptionTakesTheFailureStopToo) {
 
 TEST(Glyphs, EveryByteHasAPrintableGlyphThatMapsBack) {
     for (int b = 0; b < 256; ++b) {
-        const char32_t g = console::cp437_glyph(static_cast<unsigned char>(b));
+        const char32_t g = text::cp437_glyph(static_cast<unsigned char>(b));
         EXPECT_TRUE(g >= 0x20 && g != 0x7F && !(g >= 0x80 && g < 0xA0)) << "byte " << b << " is a control character";
         if (b != 0) {
-            EXPECT_EQ(console::cp437_byte(g), b) << b;
+            EXPECT_EQ(text::cp437_byte(g), b) << b;
         }
     }
-    EXPECT_EQ(console::cp437_utf8(27), "\u2190");
-    EXPECT_EQ(console::cp437_utf8(0x9B), "\u00A2") << "8-bit CSI is a cent sign";
+    EXPECT_EQ(text::cp437_utf8(27), "\u2190");
+    EXPECT_EQ(text::cp437_utf8(0x9B), "\u00A2") << "8-bit CSI is a cent sign";
 }
 
 TEST(RestoreScreen, PutsBackEveryCellTheCursorAndTheColours) {

@@ -14,11 +14,11 @@
 #include <functional>
 #include <sstream>
 
-#include "console/cp437.hpp"
 #include "tests/support/screen_sequences.hpp"
 #include "tests/support/shown_cells.hpp"
 #include "tests/support/terminal_stream.hpp"
 #include "tests/support/terminal_type.hpp"
+#include "text/cp437.hpp"
 
 namespace {
 

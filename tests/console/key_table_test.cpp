@@ -47,6 +47,24 @@ TEST(KeyTable, TheFirstRowThatTakesAKeyGivesItsAction) {
     EXPECT_EQ(console::action_of(named_only, "S"), Act::quit);
 }
 
+TEST(KeyTable, HintsStandAtTheirOffsetsAndTellTheirKeys) {
+    constexpr console::KeyBinding<Act> hinted[] = {
+        {"<Up>", Act::up, "move up", {4, "<Arrows>"}},
+        {"Qq", Act::quit, "quit", {0, "<Q>"}},
+        {"<Down>", Act::other, "move down", {4, "<Arrows>"}},
+        {"x", Act::type, "no hint"},
+    };
+    EXPECT_EQ(console::hint_line(hinted), "<Q> <Arrows>") << "as long as the hints reach";
+    EXPECT_EQ(console::hint_line(hinted, 14), "<Q> <Arrows>  ") << "filled out to the width";
+    EXPECT_EQ(console::hint_line(hinted, 5), "<Q> <Arrows>") << "never cut";
+    EXPECT_EQ(console::hint_texts(hinted), (std::vector<std::string_view>{"<Arrows>", "<Q>", "<Arrows>"}));
+
+    const std::pair<int, std::optional<Act>> at[] = {
+        {0, Act::quit}, {2, Act::quit}, {3, std::nullopt}, {4, Act::up}, {11, Act::up}, {12, std::nullopt},
+    };
+    for (const auto& [offset, action] : at) EXPECT_EQ(console::hint_action(hinted, offset), action) << offset;
+}
+
 TEST(KeyTable, KeysAsPeopleWriteThem) {
     const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
         {{"<PgUp>", ""}, "Page Up"},

@@ -1,4 +1,4 @@
-#include "console/number_text.hpp"
+#include "text/number_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(NumberText, SignOrBlankThenDigits) {
         {2147483647, " 2147483647"},
         {-2147483648LL, "-2147483648"},
     };
-    for (auto [n, text] : cases) EXPECT_EQ(console::number_text(n), text) << n;
+    for (auto [n, text] : cases) EXPECT_EQ(text::number_text(n), text) << n;
 }
 
 TEST(NumberText, TenthsAsSinglePrecision) {
@@ -25,7 +25,7 @@ TEST(NumberText, TenthsAsSinglePrecision) {
         {5, " .5"}, {15, " 1.5"},  {20, " 2"},     {10, " 1"},         {-5, "-.5"},
         {0, " 0"},  {-15, "-1.5"}, {1000, " 100"}, {32767, " 3276.7"}, {-32768, "-3276.8"},
     };
-    for (auto [n, text] : cases) EXPECT_EQ(console::tenths_number_text(n), text) << n;
+    for (auto [n, text] : cases) EXPECT_EQ(text::tenths_number_text(n), text) << n;
 }
 
 TEST(NumberText, WriteNumberAddsOneBlank) {

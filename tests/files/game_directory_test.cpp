@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_dir.hpp"
+#include "text/letter_case.hpp"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST(GameDirectory, TextIsUpperCaseWithASeparatorAppended) {
     for (const auto& c : cases) {
         const auto d = GameDirectory::from_typed(c.typed);
         EXPECT_EQ(d.text, c.text) << c.typed;
-        EXPECT_EQ(files::to_upper(d.typed), d.text) << "typed keeps the letters as typed";
+        EXPECT_EQ(text::to_upper(d.typed), d.text) << "typed keeps the letters as typed";
     }
 }
 

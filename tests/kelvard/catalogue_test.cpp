@@ -1,11 +1,10 @@
 // The page catalogue against the record, and how each kind of value shows.
 
-#include "kelvard/catalogue.hpp"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "kelvard/settings.hpp"
 #include "kelvard/value_text.hpp"
 #include "kelvard_fixture.hpp"
 #include "tests/support/golden.hpp"
@@ -47,7 +46,7 @@ TEST(Catalogue, EveryWordButTheElementZeroWordsIsShownByExactlyOneLine) {
     std::map<int, std::string> shown_by;  // record byte -> "page:line"
     for (int p = 1; p <= kelvard::page_count; ++p) {
         for (int l = 1; l <= kelvard::page(p).line_count(); ++l) {
-            const auto line = kelvard::catalogue_line(p, l, dir.game_directory());
+            const auto line = &kelvard::setting_at(p, l);
             ASSERT_TRUE(line);
             const int width = line->word.type == kelvard::FieldType::i32 ? 4 : 2;
             for (int b = line->word.offset; b < line->word.offset + width; ++b) {
@@ -62,17 +61,17 @@ TEST(Catalogue, EveryWordButTheElementZeroWordsIsShownByExactlyOneLine) {
                                   b == 85 || b == 108 || b == 109;
         EXPECT_EQ(shown_by.count(b), element_zero ? 0u : 1u) << "byte " << b;
     }
-    EXPECT_FALSE(kelvard::catalogue_line(1, 8, dir.game_directory()));
-    EXPECT_FALSE(kelvard::catalogue_line(12, 1, dir.game_directory()));
+    EXPECT_THROW(kelvard::setting_at(1, 8), std::out_of_range);
+    EXPECT_THROW(kelvard::setting_at(12, 1), std::out_of_range);
 }
 
 TEST(Catalogue, EachLineEditsTheWordItShowsAndNothingElse) {
     for (int p = 1; p <= kelvard::page_count; ++p) {
         for (int l = 1; l <= kelvard::page(p).line_count(); ++l) {
             Pages pages;
-            const auto line = *kelvard::catalogue_line(p, l, pages.dir.game_directory());
+            const kelvard::Setting& line = kelvard::setting_at(p, l);
             // A yes on a zero record, or the upper limit (never 0) on a number line.
-            if (line.asks_yes_no()) {
+            if (line.is_yes_no()) {
                 pages.session.backend.add_script("y");
             } else {
                 pages.session.backend.add_script(std::to_string(line.upper) + "<Enter>");
@@ -88,7 +87,7 @@ TEST(Catalogue, EachLineEditsTheWordItShowsAndNothingElse) {
                     EXPECT_EQ(pages.editor.config.bytes[b], zero.bytes[b]) << p << ":" << l << " changed byte " << b;
                 }
             }
-            EXPECT_EQ(pages.editor.config.get(line.word), line.asks_yes_no() ? 1 : line.upper) << p << ":" << l;
+            EXPECT_EQ(pages.editor.config.get(line.word), line.is_yes_no() ? 1 : line.upper) << p << ":" << l;
         }
     }
 }

@@ -28,6 +28,25 @@ TEST(KeyTables, EachKeyInOneRow) {
     expect_each_key_once(kelvard::search_keys, "search");
 }
 
+TEST(KeyTables, TheHelpBarAndTheSearchHintsComeFromTheTables) {
+    EXPECT_EQ(console::hint_line(kelvard::page_view_keys, kelvard::help_bar_width),
+              " <D>efaults  <Arrow keys> <Enter> <Page Up> <Page Down> <S>ave <C>ancel         ");
+    EXPECT_EQ(console::hint_line(kelvard::search_keys), "Up, Down choose   Enter goes there   Escape back");
+}
+
+TEST(KeyTables, TheKeyAtAColumnOfTheHelpBar) {
+    using kelvard::PageAction;
+    const std::pair<int, std::optional<PageAction>> cases[] = {
+        {1, std::nullopt},  // the blank before <D>efaults
+        {2, PageAction::defaults}, {11, PageAction::defaults}, {12, std::nullopt},        {14, PageAction::line_up},
+        {25, PageAction::line_up}, {27, PageAction::edit},     {35, PageAction::page_up}, {45, PageAction::page_down},
+        {57, PageAction::save},    {64, PageAction::cancel},   {71, PageAction::cancel},  {72, std::nullopt},
+        {80, std::nullopt},
+    };
+    for (const auto& [column, action] : cases)
+        EXPECT_EQ(console::hint_action(kelvard::page_view_keys, column - 1), action) << "column " << column;
+}
+
 TEST(KeyTables, TheReadmeAndTheManPageListEachTable) {
     using console::key_docs;
     test::expect_documented(

@@ -28,7 +28,6 @@ TEST(Settings, OneUniqueNameForEachOfThe146LinesInPageAndLineOrder) {
         EXPECT_EQ(s.line, ++line) << s.name;
         EXPECT_EQ(&kelvard::setting_at(s.page, s.line), &s);
         EXPECT_EQ(kelvard::find_setting(s.name), &s);
-        EXPECT_EQ(s.word, kelvard::catalogue_row(s.page, s.line)->word) << s.name;
     }
     EXPECT_EQ(kelvard::find_setting("tax_rate"), nullptr) << "a table is named by its elements";
     EXPECT_EQ(kelvard::find_setting("tax_rate.0"), nullptr) << "element 0 is no setting";

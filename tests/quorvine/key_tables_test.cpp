@@ -20,6 +20,11 @@ TEST(KeyTables, TheRenameRowTakesTheRaceKeys) {
     }
 }
 
+TEST(KeyTables, TheKeyLinesOfTheRaceListComeFromTheTable) {
+    EXPECT_EQ(console::hint_texts(quorvine::race_list_keys),
+              (std::vector<std::string_view>{"S : Save Data and Quit", "Q : Quit ( don't save )"}));
+}
+
 TEST(KeyTables, TheReadmeAndTheManPageListEachTable) {
     using console::key_docs;
     test::expect_documented(

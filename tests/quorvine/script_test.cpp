@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "console/cp437.hpp"
 #include "files/file_failure.hpp"
 #include "quorvine_fixture.hpp"
 #include "tests/support/script_run.hpp"
+#include "text/cp437.hpp"
 
 namespace {
 
@@ -138,12 +138,12 @@ TEST(QuorvineScript, CodePage437BothWays) {
     // Every byte but 0 comes back from its glyph; 0 and 32 share the blank.
     for (int b = 1; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
-        const std::string glyph = console::cp437_text(byte);
+        const std::string glyph = text::cp437_text(byte);
         const auto back = quorvine::field_bytes("x" + glyph + "x", 12);
         ASSERT_TRUE(std::holds_alternative<std::string>(back)) << b << " " << glyph;
         EXPECT_EQ(std::get<std::string>(back), "x" + byte + "x") << b;
     }
-    EXPECT_EQ(console::cp437_text(std::string("\0 \x84\x01\x7F\xFF", 6)), "  ä☺⌂\u00A0");
+    EXPECT_EQ(text::cp437_text(std::string("\0 \x84\x01\x7F\xFF", 6)), "  ä☺⌂\u00A0");
 
     const std::pair<const char*, const char*> refused[] = {
         {"\xC3", "not UTF-8 text"},              // cut off

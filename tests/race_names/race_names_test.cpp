@@ -28,28 +28,28 @@ TEST(Lookup, FieldsComeFromTheirPositions) {
     test::TempDir dir;
     test::write_file(dir / "RACE.NM", sample_names());
     const auto d = dir.game_directory();
-    EXPECT_EQ(race_names::read_race_field(d, 1, 1), "L1" + std::string(28, ' '));
-    EXPECT_EQ(race_names::read_race_name(d, 11, 1), "L11");
-    EXPECT_EQ(race_names::read_race_field(d, 1, 2), "P1" + std::string(18, ' '));
-    EXPECT_EQ(race_names::read_race_field(d, 11, 3), "A11" + std::string(9, ' '));
-    EXPECT_EQ(race_names::read_race_name(d, 4, 3), "A4");
+    EXPECT_EQ(race_names::read_race_field(d, 1, NameForm::long_name), "L1" + std::string(28, ' '));
+    EXPECT_EQ(race_names::read_race_name(d, 11, NameForm::long_name), "L11");
+    EXPECT_EQ(race_names::read_race_field(d, 1, NameForm::plural), "P1" + std::string(18, ' '));
+    EXPECT_EQ(race_names::read_race_field(d, 11, NameForm::adjective), "A11" + std::string(9, ' '));
+    EXPECT_EQ(race_names::read_race_name(d, 4, NameForm::adjective), "A4");
 }
 
 TEST(Lookup, NoRaceOrNoFormTouchesNoFile) {
     test::TempDir dir;
     const auto d = dir.game_directory();
     for (auto [race, form] : {std::pair{0, 1}, {12, 1}, {-1, 3}, {3, 0}, {3, 4}}) {
-        EXPECT_EQ(race_names::read_race_field(d, static_cast<std::int16_t>(race), static_cast<std::int16_t>(form)), "");
-        EXPECT_EQ(race_names::read_race_name(d, static_cast<std::int16_t>(race), static_cast<std::int16_t>(form)), "");
+        EXPECT_EQ(race_names::read_race_field(d, static_cast<std::int16_t>(race), static_cast<NameForm>(form)), "");
+        EXPECT_EQ(race_names::read_race_name(d, static_cast<std::int16_t>(race), static_cast<NameForm>(form)), "");
     }
     EXPECT_FALSE(fs::exists(dir / "RACE.NM"));
 }
 
 TEST(Lookup, AMissingFileIsCreatedEmpty) {
     test::TempDir dir;
-    EXPECT_EQ(race_names::read_race_name(dir.game_directory(), 3, 1), "");
+    EXPECT_EQ(race_names::read_race_name(dir.game_directory(), 3, NameForm::long_name), "");
     EXPECT_EQ(fs::file_size(dir / "RACE.NM"), 0u);
-    EXPECT_EQ(race_names::read_race_field(dir.game_directory(), 3, 3), std::string(12, ' '));
+    EXPECT_EQ(race_names::read_race_field(dir.game_directory(), 3, NameForm::adjective), std::string(12, ' '));
 }
 
 TEST(Lookup, AShortFileReadsZerosAsBlanks) {
@@ -60,9 +60,10 @@ TEST(Lookup, AShortFileReadsZerosAsBlanks) {
     test::write_file(dir / "RACE.NM", bytes);
     const auto d = dir.game_directory();
     for (int r = 1; r <= 11; ++r)
-        EXPECT_EQ(race_names::read_race_name(d, static_cast<std::int16_t>(r), 1), "L" + std::to_string(r));
-    EXPECT_EQ(race_names::read_race_field(d, 4, 2), "Q4" + std::string(18, ' '));
-    EXPECT_EQ(race_names::read_race_field(d, 5, 2), std::string(20, ' '));
+        EXPECT_EQ(race_names::read_race_name(d, static_cast<std::int16_t>(r), NameForm::long_name),
+                  "L" + std::to_string(r));
+    EXPECT_EQ(race_names::read_race_field(d, 4, NameForm::plural), "Q4" + std::string(18, ' '));
+    EXPECT_EQ(race_names::read_race_field(d, 5, NameForm::plural), std::string(20, ' '));
 }
 
 TEST(Lookup, CleaningKeeps12To127AndTrimmingOnlyBlanks) {
@@ -75,10 +76,11 @@ TEST(Lookup, CleaningKeeps12To127AndTrimmingOnlyBlanks) {
     std::copy(odd.begin(), odd.end(), bytes.begin() + 30);
     test::write_file(dir / "RACE.NM", bytes);
     const auto d = dir.game_directory();
-    EXPECT_EQ(race_names::read_race_name(d, 1, 1), "Twenty character nam");
-    EXPECT_EQ(race_names::read_race_field(d, 1, 1), name);
-    EXPECT_EQ(race_names::read_race_field(d, 2, 1), std::string("a b c\rd\f\x1f   \x7f ") + std::string(16, ' '));
-    EXPECT_EQ(race_names::read_race_name(d, 2, 1), "a b c\rd\f\x1f   \x7f");
+    EXPECT_EQ(race_names::read_race_name(d, 1, NameForm::long_name), "Twenty character nam");
+    EXPECT_EQ(race_names::read_race_field(d, 1, NameForm::long_name), name);
+    EXPECT_EQ(race_names::read_race_field(d, 2, NameForm::long_name),
+              std::string("a b c\rd\f\x1f   \x7f ") + std::string(16, ' '));
+    EXPECT_EQ(race_names::read_race_name(d, 2, NameForm::long_name), "a b c\rd\f\x1f   \x7f");
 }
 
 TEST(NameTable, AssigningCutsToTheFieldAndFillsWithBlanks) {

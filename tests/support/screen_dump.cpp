@@ -1,6 +1,6 @@
 #include "tests/support/screen_dump.hpp"
 
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 namespace test {
 
@@ -18,7 +18,7 @@ std::vector<std::string> glyph_rows(const console::Screen& screen) {
     std::vector<std::string> rows;
     for (std::string text : screen_rows(screen)) {
         std::string glyphs;
-        for (char c : text) glyphs += console::cp437_utf8(static_cast<unsigned char>(c));
+        for (char c : text) glyphs += text::cp437_utf8(static_cast<unsigned char>(c));
         rows.push_back(glyphs);
     }
     return rows;

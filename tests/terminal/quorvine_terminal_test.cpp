@@ -7,11 +7,11 @@
 
 #include <tuple>
 
-#include "console/cp437.hpp"
 #include "race_names/race_names.hpp"
 #include "tests/support/name_tables.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/tmux.hpp"
+#include "text/cp437.hpp"
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST(QuorvineTerminal, WorksOnTheGameDirectoryGiven) {
 
 std::string glyphs(std::string_view bytes) {
     std::string out;
-    for (char b : bytes) out += console::cp437_utf8(static_cast<unsigned char>(b));
+    for (char b : bytes) out += text::cp437_utf8(static_cast<unsigned char>(b));
     return out;
 }
 

@@ -16,7 +16,6 @@
 #include <tuple>
 
 #include "console/console.hpp"
-#include "console/cp437.hpp"
 #include "console/plain_backend.hpp"
 #include "console/terminal_backend.hpp"
 #include "race_names/race_names.hpp"
@@ -25,6 +24,7 @@
 #include "tests/support/terminal_type.hpp"
 #include "tests/support/tmux.hpp"
 #include "tests/terminal/pty_session.hpp"
+#include "text/cp437.hpp"
 
 namespace {
 
@@ -74,7 +74,7 @@ std::string first_difference(const VtScreen& vt, const Screen& model, Palette pa
             const auto& m = model.cell(r, c);
             const auto& v = vt.cell(r, c);
             const bool blank = v.glyph == " ";
-            bool same = v.glyph == console::cp437_utf8(m.byte);
+            bool same = v.glyph == text::cp437_utf8(m.byte);
             if (palette == Palette::none) {
                 same = same && v.foreground == 39 && v.background == 49 && v.reverse == (m.colours.background != plain);
             } else {
@@ -113,7 +113,7 @@ test::Bytes every_byte_value() {
 
 std::string glyphs(std::string_view bytes) {
     std::string out;
-    for (char b : bytes) out += console::cp437_utf8(static_cast<unsigned char>(b));
+    for (char b : bytes) out += text::cp437_utf8(static_cast<unsigned char>(b));
     return out;
 }
 

@@ -34,21 +34,23 @@ constexpr int label_width = 42;
 constexpr int name_column = 51;
 constexpr int name_width = 28;  // the longest name, and a blank before the frame
 static_assert(name_column + name_width == box.right - 1);
-constexpr std::string_view key_hints = "Up, Down choose   Enter goes there   Escape back";
 constexpr std::string_view no_match = "No label or name holds this text.";
 
 constexpr char more_above = '\x18';  // code page 437 arrows on the frame
 constexpr char more_below = '\x19';
 
 struct Search {
-    std::vector<LabelledSetting> all;
+    std::vector<std::string> labels;  ///< of every setting, read once as the search opens
     std::string text = {};
-    std::vector<const LabelledSetting*> matches = {};
+    std::vector<std::size_t> matches = {};  ///< where the matches stand in settings()
     int chosen = 0;
     int top = 0;  ///< the first match in sight
 
+    [[nodiscard]] const Setting& match(int index) const { return settings()[matches[static_cast<std::size_t>(index)]]; }
+    [[nodiscard]] const std::string& label(int index) const { return labels[matches[static_cast<std::size_t>(index)]]; }
+
     void find() {
-        matches = search_settings(text, all);
+        matches = search_settings(text, labels);
         chosen = 0;
         top = 0;
     }
@@ -71,13 +73,13 @@ std::string fitted(const std::string& label) {
     return label.substr(0, static_cast<std::size_t>(label_width - 2)) + "..";
 }
 
-void draw_match(console::Console& con, int row, const LabelledSetting& m, bool chosen) {
+void draw_match(console::Console& con, int row, const Setting& s, const std::string& label, bool chosen) {
     const console::ColourPair colours = chosen ? colour::chosen_match : colour::panel;
     write_field(con, row, box.left + 1, "", colours, 1);
-    write_field(con, row, page_column, right_aligned(std::to_string(m.setting->page), page_width), colours,
+    write_field(con, row, page_column, right_aligned(std::to_string(s.page), page_width), colours,
                 label_column - page_column);
-    write_field(con, row, label_column, fitted(m.label), colours, name_column - label_column);
-    write_field(con, row, name_column, m.setting->name, colours, name_width + 1);
+    write_field(con, row, label_column, fitted(label), colours, name_column - label_column);
+    write_field(con, row, name_column, s.name, colours, name_width + 1);
 }
 
 void draw_search(console::Console& con, const Search& s) {
@@ -92,7 +94,7 @@ void draw_search(console::Console& con, const Search& s) {
     const int count = static_cast<int>(s.matches.size());
     for (int i = 0; i < shown_matches && s.top + i < count; ++i) {
         const int index = s.top + i;
-        draw_match(con, first_match_row + i, *s.matches[static_cast<std::size_t>(index)], index == s.chosen);
+        draw_match(con, first_match_row + i, s.match(index), s.label(index), index == s.chosen);
     }
     if (count == 0) write_field(con, first_match_row, label_column, no_match, colour::panel);
     con.set_colour(colour::panel_frame);
@@ -109,6 +111,7 @@ void draw_search(console::Console& con, const Search& s) {
                                : count == 1 ? "1 setting matches"
                                             : std::to_string(count) + " settings match";
     write_field(con, status_row, page_column, status, colour::panel);
+    const std::string key_hints = console::hint_line(search_keys);
     write_field(con, status_row, box.right - 1 - static_cast<int>(key_hints.size()), key_hints, colour::panel_caption);
 
     write_field(con, search_row, page_column, "Find:", colour::panel_caption);
@@ -125,10 +128,10 @@ void go_to(Editor& e, const Setting& s) {
 
 }  // namespace
 
-void find_setting(Editor& e) {
+void open_search(Editor& e) {
     auto& con = e.console;
     const console::Screen kept = con.screen();
-    Search s{labelled_settings(e.directory)};
+    Search s{setting_labels(e.directory)};
     s.find();
     for (;;) {
         draw_search(con, s);
@@ -154,7 +157,7 @@ void find_setting(Editor& e) {
             case SearchAction::go:
                 if (s.matches.empty()) break;
                 con.restore_screen(kept);
-                go_to(e, *s.matches[static_cast<std::size_t>(s.chosen)]->setting);
+                go_to(e, s.match(s.chosen));
                 return;
             case SearchAction::back: con.restore_screen(kept); return;
         }

@@ -1,6 +1,6 @@
-#include "console/number_text.hpp"
+#include "text/number_text.hpp"
 
-namespace console {
+namespace text {
 
 std::string number_text(std::int64_t n) {
     const bool negative = n < 0;
@@ -20,4 +20,4 @@ std::string tenths_number_text(std::int32_t tenths) {
     return text;
 }
 
-}  // namespace console
+}  // namespace text

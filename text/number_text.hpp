@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace console {
+namespace text {
 
 /// "-" when negative, else a blank, then the digits; no trailing blank.
 /// 0 gives " 0", -32768 gives "-32768".
@@ -15,4 +15,4 @@ std::string number_text(std::int64_t n);
 /// 5 gives " .5", 15 gives " 1.5", 20 gives " 2", -5 gives "-.5".
 std::string tenths_number_text(std::int32_t tenths);
 
-}  // namespace console
+}  // namespace text

@@ -1,8 +1,8 @@
-#include "console/cp437.hpp"
+#include "text/cp437.hpp"
 
 #include <array>
 
-namespace console {
+namespace text {
 
 namespace {
 
@@ -69,4 +69,4 @@ std::optional<unsigned char> cp437_byte(char32_t glyph) {
     return std::nullopt;
 }
 
-}  // namespace console
+}  // namespace text

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace text {
 
 /// The Unicode glyph of a byte (0 shows as a blank).
 char32_t cp437_glyph(unsigned char byte);
@@ -24,4 +24,4 @@ std::optional<unsigned char> cp437_byte(char32_t glyph);
 /// Appends the UTF-8 form of a code point to `out`.
 void append_utf8(std::string& out, char32_t code_point);
 
-}  // namespace console
+}  // namespace text
