@@ -12,6 +12,7 @@
 #include "kelvard/colours.hpp"
 #include "kelvard/editor.hpp"
 #include "kelvard/key_tables.hpp"
+#include "text/fitting.hpp"
 
 namespace kelvard {
 
@@ -20,7 +21,6 @@ namespace {
 constexpr std::string_view gap = "  ";
 /// Code page 437's middle dot, between the parts of an entry's rule.
 constexpr std::string_view dot = " \xFA ";
-constexpr std::string_view cut_mark = "...";
 
 int settings_not_saved(const Editor& e) {
     const HostConfig saved = e.as_read.value_or(HostConfig{});
@@ -34,15 +34,6 @@ std::string changes_text(int count) {
     return std::to_string(count) + (count == 1 ? " change" : " changes") + " not saved";
 }
 
-/// The game directory as the program shows it, cut at its start to `room`
-/// where it is longer, so that its last folders stay in sight.
-std::string directory_text(const Editor& e, std::size_t room) {
-    const std::string text = e.directory.text.empty() ? "current directory" : e.directory.text;
-    if (text.size() <= room) return text;
-    if (room <= cut_mark.size()) return std::string(cut_mark.substr(0, room));
-    return std::string(cut_mark) + text.substr(text.size() - (room - cut_mark.size()));
-}
-
 }  // namespace
 
 void show_status(const Editor& e, StatusKeys keys) {
@@ -52,7 +43,9 @@ void show_status(const Editor& e, StatusKeys keys) {
     const std::string key_text = keys == StatusKeys::named ? console::status_hints(page_view_keys) + " " : "";
     const std::size_t taken = page_text.size() + 2 * gap.size() + changes.size() + gap.size() + key_text.size();
     const std::size_t room = console::screen_columns > taken ? console::screen_columns - taken : 0;
-    std::string line = page_text + std::string(gap) + directory_text(e, room) + std::string(gap) + changes;
+    // The directory takes what is left, and keeps its end where it is cut.
+    const std::string directory = e.directory.text.empty() ? "current directory" : e.directory.text;
+    std::string line = page_text + std::string(gap) + text::end_that_fits(directory, room) + std::string(gap) + changes;
     line.resize(console::screen_columns - key_text.size(), ' ');
     e.console.set_status(line + key_text, colour::status_line);
 }

@@ -7,6 +7,7 @@
 
 #include "quorvine/key_tables.hpp"
 #include "quorvine/name_editor.hpp"
+#include "text/fitting.hpp"
 
 namespace quorvine {
 
@@ -15,7 +16,6 @@ namespace {
 constexpr std::string_view gap = "  ";
 /// Code page 437's middle dot, between the parts of an entry's rule.
 constexpr std::string_view dot = " \xFA ";
-constexpr std::string_view cut_mark = "...";
 
 int races_not_saved(const race_names::NameTable& table, const race_names::NameTable& as_read) {
     int count = 0;
@@ -33,15 +33,6 @@ std::string races_text(int count) {
     return std::to_string(count) + (count == 1 ? " race" : " races") + " renamed, not saved";
 }
 
-/// The game directory as the program shows it, cut at its start to `room`
-/// where it is longer, so that its last folders stay in sight.
-std::string directory_text(const files::GameDirectory& directory, std::size_t room) {
-    const std::string text = directory.text.empty() ? "current directory" : directory.text;
-    if (text.size() <= room) return text;
-    if (room <= cut_mark.size()) return std::string(cut_mark.substr(0, room));
-    return std::string(cut_mark) + text.substr(text.size() - (room - cut_mark.size()));
-}
-
 }  // namespace
 
 void show_status(console::Console& con, const files::GameDirectory& directory, const race_names::NameTable& table,
@@ -51,7 +42,9 @@ void show_status(console::Console& con, const files::GameDirectory& directory, c
     const std::string key_text = keys == StatusKeys::named ? console::status_hints(race_list_keys) + " " : "";
     const std::size_t taken = 1 + gap.size() + races.size() + gap.size() + key_text.size();
     const std::size_t room = console::screen_columns > taken ? console::screen_columns - taken : 0;
-    std::string line = " " + directory_text(directory, room) + std::string(gap) + races;
+    // The directory takes what is left, and keeps its end where it is cut.
+    const std::string shown = directory.text.empty() ? "current directory" : directory.text;
+    std::string line = " " + text::end_that_fits(shown, room) + std::string(gap) + races;
     line.resize(console::screen_columns - key_text.size(), ' ');
     con.set_status(line + key_text, colour::status_line);
 }
