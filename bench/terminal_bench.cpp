@@ -5,7 +5,9 @@
 // that has one below it, then Page Down; then it opens the help panel and
 // the search. For each action it prints the bytes that reached the
 // terminal, the write() calls that carried them (counted by strace), the
-// physical minimum of the change (least_bytes.hpp) and the ratio; then a
+// physical minimum of the change (least_bytes.hpp) and the ratio. In a
+// window of 26 rows, which has room for the status row, it takes the first
+// screen and the Downs of page 1 again: what the row adds. Then a
 // table of the figures per terminal type, start-up against a trivial curses
 // program in the same run, the CPU time and wake-ups of 5 idle seconds, and
 // how soon quorvine's welcome screen takes Escape.
@@ -92,9 +94,9 @@ struct Program {
 };
 
 Program start(const std::vector<std::string>& argv, const fs::path& folder, const Kind& kind,
-              const fs::path& trace = {}) {
+              const fs::path& trace = {}, int rows = 25) {
     winsize size{};
-    size.ws_row = 25;
+    size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = 80;
     Program p;
     p.trace = trace;
@@ -293,6 +295,33 @@ Walk walk(const fs::path& kelvard, const Kind& kind, const fs::path& trace) {
     return w;
 }
 
+/// How many bytes more `with` takes than `without` (fewer when negative).
+std::ptrdiff_t growth(std::size_t without, std::size_t with) {
+    return static_cast<std::ptrdiff_t>(with) - static_cast<std::ptrdiff_t>(without);
+}
+
+/// What the status row costs in a window of 26 rows: the first screen,
+/// and the most a Down on page 1 takes (the row stays as it is).
+struct StatusCost {
+    std::size_t first_screen = 0;
+    std::size_t down_max = 0;
+};
+
+StatusCost status_cost(const fs::path& kelvard, const Kind& kind) {
+    const std::string down = test::key_sequence(kind.term, "kcud1");
+    const fs::path game = sample_game();
+    Program p = start({kelvard.string(), game.string()}, game, kind, {}, 26);
+    StatusCost cost;
+    cost.first_screen = read_answer(p, p.started).bytes.size();
+    for (int line = 1; line < kelvard::page(1).line_count(); ++line)
+        cost.down_max = std::max(cost.down_max, act(p, down).bytes.size());
+    act(p, "c");
+    act(p, "x");
+    finish(p);
+    fs::remove_all(game);
+    return cost;
+}
+
 /// What the summary table shows of one terminal type.
 struct Figures {
     Step first_screen;
@@ -303,6 +332,8 @@ struct Figures {
     Step help_panel;             // F1
     Step search;                 // /
     std::size_t writes_max = 0;  // per answer to a key
+    std::size_t page_one_down_max = 0;
+    StatusCost in_26_rows;
     bool met = true;
 };
 
@@ -360,6 +391,9 @@ Figures report_walk(const Kind& kind, const Walk& w) {
         writes_max = std::max(writes_max, writes);
     }
     figures.down_max = down_max;
+    for (const Step& s : w.steps) {
+        if (s.action == "Down" && s.page == 1) figures.page_one_down_max = std::max(figures.page_one_down_max, s.bytes);
+    }
     figures.down_median = median(all_bytes);
     figures.down_ratio_max = ratio_max;
     const bool down_met = !kind.targets || (down_max <= 150 && ratio_max <= 1.2);
@@ -434,11 +468,14 @@ const Column columns[] = {
     {"F1 (/ least)",        [](const Figures& f) { return printed("%zu B (%.2f)", f.help_panel.bytes, ratio(f.help_panel)); }},
     {"/ (/ least)",         [](const Figures& f) { return printed("%zu B (%.2f)", f.search.bytes, ratio(f.search)); }},
     {"writes per key",      [](const Figures& f) { return printed("%zu", f.writes_max); }},
+    {"26 rows: first screen", [](const Figures& f) { return printed("%zu B (%+td)", f.in_26_rows.first_screen, growth(f.first_screen.bytes, f.in_26_rows.first_screen)); }},
+    {"26 rows: Down max, page 1", [](const Figures& f) { return printed("%zu B (%+td)", f.in_26_rows.down_max, growth(f.page_one_down_max, f.in_26_rows.down_max)); }},
 };
 // clang-format on
 
 void print_table(const std::vector<std::pair<const Kind*, Figures>>& measured) {
-    std::printf("\nPer terminal type (kelvard, 80 x 25):\n\n| TERM |");
+    std::printf(
+        "\nPer terminal type (kelvard, 80 x 25; the last two columns 80 x 26, with the status row):\n\n| TERM |");
     for (const Column& c : columns) std::printf(" %s |", c.heading);
     std::printf("\n|---|");
     for (std::size_t i = 0; i < std::size(columns); ++i) std::printf("---|");
@@ -540,6 +577,12 @@ int main(int argc, char** argv) {
         }
         const Walk w = walk(kelvard, kind, trace);
         measured.emplace_back(&kind, report_walk(kind, w));
+        Figures& figures = measured.back().second;
+        figures.in_26_rows = status_cost(kelvard, kind);
+        std::printf("  in 26 rows, with the status row: first screen %zu B (%+td), Down on page 1 max %zu B (%+td)\n",
+                    figures.in_26_rows.first_screen,
+                    growth(figures.first_screen.bytes, figures.in_26_rows.first_screen), figures.in_26_rows.down_max,
+                    growth(figures.page_one_down_max, figures.in_26_rows.down_max));
         all_met = measured.back().second.met && all_met;
         fs::remove(trace);
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/screen.hpp"
+#include "console/status_row.hpp"
 
 namespace console {
 
@@ -19,6 +20,9 @@ public:
 
     /// Shows the screen as it stands. Called before every wait for a key.
     virtual void present(const Screen& screen) = 0;
+    /// The row under the screen from the next present on, shown where the
+    /// window has a row to spare for it.
+    virtual void set_status(const StatusRow& /*row*/) {}
     /// Text as it is written, for backends that print lines instead of a
     /// screen: runs of bytes that each take a cell, and the line ends.
     virtual void on_text(std::string_view /*bytes*/) {}

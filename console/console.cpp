@@ -92,6 +92,14 @@ void Console::write_blanks(int count) {
 
 void Console::write_number(std::int64_t n) { write_text(text::number_text(n) + " "); }
 
+void Console::set_status(std::string_view text, ColourPair colours) {
+    StatusRow row{std::string(text.substr(0, screen_columns)), {}};
+    row.colours.foreground = static_cast<std::uint8_t>(colours.foreground & 15);
+    row.colours.blink = (colours.foreground & 16) != 0;
+    row.colours.background = static_cast<std::uint8_t>(colours.background & 7);
+    backend_.set_status(row);
+}
+
 std::string Console::take_key(std::optional<Milliseconds> timeout) {
     if (!waiting_keys_.empty()) {
         std::string key = std::move(waiting_keys_.front());

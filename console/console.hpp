@@ -61,6 +61,12 @@ public:
     /// number_text(n) and one blank.
     void write_number(std::int64_t n);
 
+    /// The row under the screen, where the window has one: `text` (its
+    /// first 80 bytes, each shown as its glyph) in `colours`, the rest of
+    /// the row blank in them. Shown from the next wait on; the screen's
+    /// rows, cursor and colours stay as they are.
+    void set_status(std::string_view text, ColourPair colours);
+
     /// The next key without waiting: "" when none is waiting.
     std::string read_key();
     /// The next key, waiting for it without using the processor. The key

@@ -177,7 +177,7 @@ std::size_t FrameWriter::pen_cost(const Pen& from, const Pen& to) const {
     return from == to ? 0 : cost(pen_change(from, to));
 }
 
-std::size_t FrameWriter::cost_up_to(const std::string& bytes, const State& s, const TerminalFrame& frame, int row,
+std::size_t FrameWriter::cost_up_to(const std::string& bytes, const State& s, const Cells& frame, int row,
                                     int column) const {
     // A choice that leaves the pen the next cell needs saves a change there.
     const std::size_t after =
@@ -215,7 +215,7 @@ bool FrameWriter::erasable(const TerminalCell& want) const {
     return want.glyph == U' ' && !want.pen.reverse && (caps_.back_colour_erase || want.pen.background < 0);
 }
 
-bool FrameWriter::differs(const TerminalFrame& frame, int row, int column) const {
+bool FrameWriter::differs(const Cells& frame, int row, int column) const {
     const std::size_t i = index(row, column);
     if (frame[i] == shown_[i]) return false;
     // The cell under the cursor keeps all its colours: some terminals draw
@@ -224,7 +224,7 @@ bool FrameWriter::differs(const TerminalFrame& frame, int row, int column) const
     return !look_alike(frame[i], shown_[i]);
 }
 
-bool FrameWriter::erasable_at(const TerminalFrame& frame, int row, int column) const {
+bool FrameWriter::erasable_at(const Cells& frame, int row, int column) const {
     const TerminalCell& want = frame[index(row, column)];
     return erasable(want) && (index(row, column) != cursor_cell_ || want.pen.foreground < 0);
 }
@@ -242,7 +242,7 @@ void FrameWriter::advance(State& s, int count) const {
     // wider window the cursor simply moves on, out of the frame.
     s.column = -1;
     if (window_columns_ != screen_columns || !caps_.auto_margins) return;
-    if (s.row >= 0 && s.row < screen_rows - 1) s.wraps_to = s.row + 1;
+    if (s.row >= 0 && s.row < rows_ - 1) s.wraps_to = s.row + 1;
     if (!caps_.newline_glitch) s.row = -1;
 }
 
@@ -253,7 +253,7 @@ void FrameWriter::put(std::string& out, State& s, const TerminalCell& cell) cons
     advance(s, 1);
 }
 
-void FrameWriter::write_cells(std::string& out, State& s, const TerminalFrame& frame, int row, int from, int to) const {
+void FrameWriter::write_cells(std::string& out, State& s, const Cells& frame, int row, int from, int to) const {
     for (int c = from; c < to;) {
         const TerminalCell& want = frame[index(row, c)];
         // A run of one character may go out once, with a count; only for
@@ -281,7 +281,7 @@ void FrameWriter::write_cells(std::string& out, State& s, const TerminalFrame& f
     }
 }
 
-void FrameWriter::insert_last_cell(std::string& out, State& s, const TerminalFrame& frame) const {
+void FrameWriter::insert_last_cell(std::string& out, State& s, const Cells& frame) const {
     const std::string one = !caps_.insert_char.empty() ? caps_.insert_char : with(caps_.parm_insert_char, 1);
     const bool mode = !caps_.enter_insert.empty() && !caps_.exit_insert.empty();
     // Without a way to insert, the cell is left as it is (curses does so too).
@@ -289,7 +289,7 @@ void FrameWriter::insert_last_cell(std::string& out, State& s, const TerminalFra
     const bool by_mode = one.empty() || (mode && cost(caps_.enter_insert + caps_.exit_insert) < cost(one));
     // The last cell goes one column early; the one before it, inserted in
     // front, pushes it into the last column.
-    const int row = screen_rows - 1;
+    const int row = rows_ - 1;
     const int before = last_column - 1;
     move_to(out, s, row, before);
     put(out, s, frame[index(row, last_column)]);
@@ -300,7 +300,7 @@ void FrameWriter::insert_last_cell(std::string& out, State& s, const TerminalFra
     if (by_mode) out += caps_.exit_insert;
 }
 
-void FrameWriter::go_to(std::string& out, State& s, const TerminalFrame& frame, int row, int column) const {
+void FrameWriter::go_to(std::string& out, State& s, const Cells& frame, int row, int column) const {
     // Writing the cells in between again may cost less than a move over them.
     if (s.row == row && s.column >= 0 && s.column < column) {
         std::string moved;
@@ -323,11 +323,12 @@ void FrameWriter::go_to(std::string& out, State& s, const TerminalFrame& frame, 
 
 // ---------------------------------------------------------------- frames
 
-void FrameWriter::draw_row(std::string& out, const TerminalFrame& frame, int row) {
+void FrameWriter::draw_row(std::string& out, const Cells& frame, int row) {
     // On a terminal that wraps at once, writing the bottom-right cell would
-    // scroll the screen: it is put in by inserting, after the rest.
-    const bool insert_last = row == screen_rows - 1 && window_rows_ == screen_rows &&
-                             window_columns_ == screen_columns && caps_.auto_margins && !caps_.newline_glitch;
+    // scroll the screen: it is put in by inserting, after the rest. Under a
+    // status row that is the status row's last cell.
+    const bool insert_last = row == rows_ - 1 && window_rows_ == rows_ && window_columns_ == screen_columns &&
+                             caps_.auto_margins && !caps_.newline_glitch;
     const int end = insert_last ? last_column : screen_columns;
     // What each cell of the row needs, worked out once for the row.
     std::array<bool, screen_columns> changed{};
@@ -406,10 +407,10 @@ void FrameWriter::draw_row(std::string& out, const TerminalFrame& frame, int row
     std::copy(s.line.begin(), s.line.end(), shown_.begin() + static_cast<std::ptrdiff_t>(index(row, 0)));
 }
 
-void FrameWriter::clear_all(std::string& out, const TerminalFrame& frame) {
+void FrameWriter::clear_all(std::string& out, const Cells& frame) {
     // The screen is cleared in the background most of its blanks have.
     std::array<int, 17> blanks{};  // by background + 1
-    for (const auto& cell : frame) {
+    for (const auto& cell : drawn(frame)) {
         if (erasable(cell)) ++blanks[static_cast<std::size_t>(cell.pen.background + 1)];
     }
     const auto most = static_cast<short>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin() - 1);
@@ -448,14 +449,27 @@ Pen FrameWriter::sendable(Pen pen) const {
     return pen;
 }
 
-std::string FrameWriter::update(const TerminalFrame& asked, int cursor_row, int cursor_column) {
-    TerminalFrame frame = asked;
-    for (TerminalCell& cell : frame) cell.pen = sendable(cell.pen);
+std::string FrameWriter::update(const TerminalFrame& frame, int cursor_row, int cursor_column) {
+    return update(frame, nullptr, cursor_row, cursor_column);
+}
+
+std::string FrameWriter::update(const TerminalFrame& asked, const TerminalRow* status, int cursor_row,
+                                int cursor_column) {
+    Cells frame{};
+    std::copy(asked.begin(), asked.end(), frame.begin());
+    if (status != nullptr) std::copy(status->begin(), status->end(), frame.begin() + asked.size());
+    const int rows = status != nullptr ? screen_rows + 1 : screen_rows;
+    if (rows != rows_) {
+        // The row it starts or stops drawing was never kept as shown.
+        rows_ = rows;
+        shown_valid_ = false;
+    }
+    for (TerminalCell& cell : drawn(frame)) cell.pen = sendable(cell.pen);
     drawn_ = true;
     cursor_column = std::min(cursor_column, screen_columns);
     cursor_cell_ = index(cursor_row - 1, cursor_column - 1);
     auto draw = [&](std::string& out) {
-        for (int row = 0; row < screen_rows; ++row) draw_row(out, frame, row);
+        for (int row = 0; row < rows_; ++row) draw_row(out, frame, row);
         move_to(out, state_, cursor_row - 1, cursor_column - 1);
     };
     std::string whole;
@@ -467,15 +481,16 @@ std::string FrameWriter::update(const TerminalFrame& asked, int cursor_row, int 
     }
     // The cells that changed, or the whole frame on a cleared screen when
     // that is shorter (a screen cleared in another colour).
-    const TerminalFrame shown_before = shown_;
+    const Cells shown_before = shown_;
     const State state_before = state_;
     std::string changes;
     draw(changes);
     // A whole frame sends at least one byte for each character on it.
+    const auto cells = drawn(frame);
     const auto characters =
-        std::count_if(frame.begin(), frame.end(), [](const TerminalCell& c) { return c.glyph != U' '; });
+        std::count_if(cells.begin(), cells.end(), [](const TerminalCell& c) { return c.glyph != U' '; });
     if (cost(changes) <= static_cast<std::size_t>(characters)) return changes;
-    const TerminalFrame shown_after_changes = shown_;
+    const Cells shown_after_changes = shown_;
     const State state_after_changes = state_;
     shown_ = shown_before;
     state_ = state_before;
@@ -499,7 +514,8 @@ std::string FrameWriter::plain() {
 std::string FrameWriter::wipe() {
     std::string out = plain();
     // The programs end on blanks in grey on black, which may stay.
-    const bool blank = std::all_of(shown_.begin(), shown_.end(), [](const TerminalCell& c) {
+    const auto shown = drawn(shown_);
+    const bool blank = std::all_of(shown.begin(), shown.end(), [](const TerminalCell& c) {
         return c.glyph == U' ' && !c.pen.reverse && c.pen.background <= 0;
     });
     if (!drawn_ || (shown_valid_ && blank) || caps_.clear_screen.empty()) return out;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -32,6 +33,11 @@ public:
     /// `cursor_row`, `cursor_column` (from 1): the cells that differ from
     /// what it shows, or, while that is unknown, a cleared screen and all.
     std::string update(const TerminalFrame& frame, int cursor_row, int cursor_column);
+    /// As update, with the status row under the frame where one is given.
+    /// Its bottom-right cell is then the one that may stand at the
+    /// terminal's edge. Whether there is one or not changes, the whole is
+    /// drawn again.
+    std::string update(const TerminalFrame& frame, const TerminalRow* status, int cursor_row, int cursor_column);
     /// What the terminal shows is unknown again (resized, or left for the
     /// shell); the next update draws the whole frame.
     void forget() {
@@ -75,6 +81,18 @@ public:
     };
 
 private:
+    /// The frame and the status row under it, where one is shown: the
+    /// rows drawn are the first rows_.
+    using Cells = std::array<TerminalCell, (screen_rows + 1) * screen_columns>;
+
+    /// The cells of the rows drawn.
+    [[nodiscard]] std::span<TerminalCell> drawn(Cells& cells) const {
+        return std::span(cells).first(static_cast<std::size_t>(rows_ * screen_columns));
+    }
+    [[nodiscard]] std::span<const TerminalCell> drawn(const Cells& cells) const {
+        return std::span(cells).first(static_cast<std::size_t>(rows_ * screen_columns));
+    }
+
     /// Bytes as the terminal receives them.
     [[nodiscard]] std::size_t cost(const std::string& bytes) const;
     /// The shortest of the choices that exist (empty ones do not).
@@ -84,7 +102,7 @@ private:
     [[nodiscard]] std::string vertical(int from, int to) const;
     void move_to(std::string& out, State& s, int row, int column) const;
     /// move_to, or the cells up to `column` written again where that is shorter.
-    void go_to(std::string& out, State& s, const TerminalFrame& frame, int row, int column) const;
+    void go_to(std::string& out, State& s, const Cells& frame, int row, int column) const;
     void set_pen(std::string& out, State& s, const Pen& pen) const;
     /// A string of the description with its parameters filled in.
     [[nodiscard]] const std::string& with(const std::string& capability, int first = 0, int second = 0) const;
@@ -94,29 +112,31 @@ private:
     [[nodiscard]] std::size_t pen_cost(const Pen& from, const Pen& to) const;
     /// The cost of `bytes` that leave `s`, with the change of pen that the
     /// cell at `column` then needs.
-    [[nodiscard]] std::size_t cost_up_to(const std::string& bytes, const State& s, const TerminalFrame& frame, int row,
+    [[nodiscard]] std::size_t cost_up_to(const std::string& bytes, const State& s, const Cells& frame, int row,
                                          int column) const;
     /// The pen `want` is written with, from `current`, before `next` if any.
     [[nodiscard]] Pen pen_for(const TerminalCell& want, const Pen& current, const TerminalCell* next) const;
     /// Whether erasing gives the cell `want`.
     [[nodiscard]] bool erasable(const TerminalCell& want) const;
-    [[nodiscard]] bool erasable_at(const TerminalFrame& frame, int row, int column) const;
+    [[nodiscard]] bool erasable_at(const Cells& frame, int row, int column) const;
     /// Whether the terminal shows the cell otherwise than `frame` has it.
-    [[nodiscard]] bool differs(const TerminalFrame& frame, int row, int column) const;
+    [[nodiscard]] bool differs(const Cells& frame, int row, int column) const;
     void advance(State& s, int count) const;
     /// One cell written where the cursor is, in its own pen.
     void put(std::string& out, State& s, const TerminalCell& cell) const;
-    void write_cells(std::string& out, State& s, const TerminalFrame& frame, int row, int from, int to) const;
+    void write_cells(std::string& out, State& s, const Cells& frame, int row, int from, int to) const;
     /// The bottom-right cell of a terminal that wraps as soon as the last
     /// column is written: put in by inserting, so the screen never scrolls.
-    void insert_last_cell(std::string& out, State& s, const TerminalFrame& frame) const;
-    void draw_row(std::string& out, const TerminalFrame& frame, int row);
-    void clear_all(std::string& out, const TerminalFrame& frame);
+    void insert_last_cell(std::string& out, State& s, const Cells& frame) const;
+    void draw_row(std::string& out, const Cells& frame, int row);
+    void clear_all(std::string& out, const Cells& frame);
 
     Capabilities caps_;
     int window_rows_ = screen_rows;
     int window_columns_ = screen_columns;
-    TerminalFrame shown_{};
+    /// The rows drawn: the screen's, and the status row when it is shown.
+    int rows_ = screen_rows;
+    Cells shown_{};
     bool shown_valid_ = false;
     bool drawn_ = false;  // anything at all, since the start
     std::size_t cursor_cell_ = 0;

@@ -36,6 +36,9 @@ struct KeyBinding {
     KeyHint hint = {};            ///< none where the screen shows no hint for the key
     std::string_view label = {};  ///< the keys as people write them, where the names in `keys` would not do
     KeyClass takes = KeyClass::named;
+    /// The key's words on the status row under the screen ("U undo"), for a
+    /// key the screen's own hints leave out; none where it needs none.
+    std::string_view status_hint = {};
 };
 
 /// Whether a key is one of those a row takes (for `any`, every key).
@@ -88,6 +91,19 @@ std::vector<std::string_view> hint_texts(const KeyBinding<Action> (&table)[rows]
         if (!row.hint.text.empty()) texts.push_back(row.hint.text);
     }
     return texts;
+}
+
+/// The status-row words of a table's keys in the table's order, two
+/// blanks between them: "F1 help  / find  U undo".
+template <typename Action, std::size_t rows>
+std::string status_hints(const KeyBinding<Action> (&table)[rows]) {
+    std::string line;
+    for (const auto& row : table) {
+        if (row.status_hint.empty()) continue;
+        if (!line.empty()) line += "  ";
+        line += row.status_hint;
+    }
+    return line;
 }
 
 /// A row as --help and the README show it.

@@ -32,6 +32,7 @@ public:
     void present(const Screen& screen) override {
         if (keep_snapshots_) snapshots_.push_back(screen);
     }
+    void set_status(const StatusRow& row) override { status_ = row; }
     std::optional<std::string> next_key(std::optional<Milliseconds> timeout) override;
     /// Runs the hook of set_on_wait, then waits for `fd` for real: what
     /// the program waits for is outside the script (another program).
@@ -41,6 +42,13 @@ public:
     void restore() override { ++restores_; }
 
     void set_keyboard(bool present) { keyboard_ = present; }
+    /// The window's rows: 25 unless told; from 26 on it shows the status row.
+    void set_window_rows(int rows) { window_rows_ = rows; }
+    /// The row under the screen as the window shows it: nothing where the
+    /// window has no row for it, or the program set none.
+    [[nodiscard]] std::optional<StatusRow> shown_status() const {
+        return window_rows_ > screen_rows ? status_ : std::nullopt;
+    }
     /// What happens outside while the program waits on a descriptor (the
     /// other program ends its save): run at each such wait.
     void set_on_wait(std::function<void()> hook) { on_wait_ = std::move(hook); }
@@ -65,6 +73,8 @@ private:
     int restores_ = 0;
     bool keyboard_ = true;
     bool keep_snapshots_ = false;
+    int window_rows_ = screen_rows;
+    std::optional<StatusRow> status_;
     std::function<void()> on_wait_;
     std::vector<Screen> snapshots_;
 };

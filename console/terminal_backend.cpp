@@ -240,7 +240,12 @@ void TerminalBackend::show() {
     std::string out = std::move(waiting_output_);
     waiting_output_.clear();
     if (!too_small_) {
-        out += writer_->update(terminal_frame(model_, palette_), model_.cursor_row(), model_.cursor_column());
+        // The status row only where the window has a row under the screen:
+        // in one of 25 rows, not a byte of it goes out.
+        std::optional<TerminalRow> status;
+        if (status_ && LINES > screen_rows) status = terminal_row(*status_, model_, palette_);
+        out += writer_->update(terminal_frame(model_, palette_), status ? &*status : nullptr, model_.cursor_row(),
+                               model_.cursor_column());
     } else if (!message_shown_) {
         // Word by word over the rows, so that a narrow window shows it whole.
         out += writer_->plain() + terminal_string("clear");

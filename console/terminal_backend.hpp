@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/backend.hpp"
@@ -26,6 +27,8 @@ public:
     TerminalBackend& operator=(const TerminalBackend&) = delete;
 
     void present(const Screen& screen) override;
+    /// Shown under the screen where the window has a 26th row.
+    void set_status(const StatusRow& row) override { status_ = row; }
     /// Keys that arrive while the window is too small are read and dropped.
     std::optional<std::string> next_key(std::optional<Milliseconds> timeout) override;
     /// Watches the signals beside `fd`: a resize redraws, Ctrl-Z hands the
@@ -53,6 +56,7 @@ private:
     Palette palette_ = Palette::none;
     std::deque<std::string> keys_;
     Screen model_;
+    std::optional<StatusRow> status_;
     std::string waiting_output_;  // the bell, until the next frame
     bool too_small_ = false;
     bool message_shown_ = false;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "console/screen.hpp"
+#include "console/status_row.hpp"
 
 namespace console {
 
@@ -27,6 +28,8 @@ struct TerminalCell {
 };
 
 using TerminalFrame = std::array<TerminalCell, screen_rows * screen_columns>;
+/// The status row under the screen, as the terminal takes it.
+using TerminalRow = std::array<TerminalCell, screen_columns>;
 
 /// How the PC palette reaches a terminal: sixteen colours; eight, with
 /// bold for the bright foregrounds; or none (NO_COLOR, or a terminal of
@@ -37,6 +40,11 @@ enum class Palette { sixteen, eight, none };
 
 /// The terminal cells that show `screen` in `palette`.
 TerminalFrame terminal_frame(const Screen& screen, Palette palette);
+
+/// The terminal cells that show the status row under `screen` in
+/// `palette`: without colour by the same rule as the screen, whose most
+/// common background stays the plain one.
+TerminalRow terminal_row(const StatusRow& row, const Screen& screen, Palette palette);
 
 /// What shows of a cell: a blank shows only its background (and, in reverse
 /// video, its foreground and brightness), a character all of its rendition.

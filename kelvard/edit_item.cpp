@@ -87,6 +87,7 @@ void edit_item(Editor& e, int line) {
     blank_prompt_row(con, colour::prompt);
     con.move_cursor(prompt_row, 1);
     con.write_text(prompt_text(s, e.directory));
+    show_entry_status(e, s);
     if (s.is_yes_no()) {
         e.config.set(s.word, ask_yes_no(con));
     } else {

@@ -79,6 +79,9 @@ private:
         if (const auto unread = save_configuration(e.config, e.directory))
             con.warn_after_end(blank_names_warning(*unread));
     }
+    // What is on disk now is what the status row counts changes from.
+    e.as_read = e.config;
+    show_status(e, StatusKeys::left_out);
     con.write_line("Data saved to disk as:  KELVARD.HST");
     con.move_cursor(23, 10);
     con.write_line(e.directory.text + "CONFIG.TXT file has been made");
@@ -98,6 +101,7 @@ private:
     con.move_cursor(23, 10);
     con.set_colour(colour::cancelled_message);
     con.write_line(" Changes NOT saved Exiting program");
+    show_status(e, StatusKeys::left_out);
     con.pause_seconds(3);
     con.set_colour(colour::ended);
     con.clear_screen();
@@ -135,6 +139,7 @@ void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
     con.write_text(console::hint_line(page_view_keys, help_bar_width));
 
     for (;;) {
+        show_status(e);
         // Keys the table does not name are ignored.
         const auto action = console::action_of(page_view_keys, con.wait_key());
         if (!action) continue;
@@ -143,13 +148,22 @@ void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
             case PageAction::page_down: show_page(e, e.current_page < page_count ? e.current_page + 1 : 1); break;
             case PageAction::line_up: move_line(e, -1); break;
             case PageAction::line_down: move_line(e, +1); break;
-            case PageAction::edit: edit_item(e, e.current_line); break;
-            case PageAction::explain: explain_line(e); break;
-            case PageAction::find: open_search(e); break;
-            case PageAction::defaults:
-                reset_host_config(e.config);
-                draw_page(e);
+            case PageAction::edit: undoable(e, [&] { edit_item(e, e.current_line); }); break;
+            case PageAction::explain:
+                show_status(e, StatusKeys::left_out);
+                explain_line(e);
                 break;
+            case PageAction::find:
+                show_status(e, StatusKeys::left_out);
+                open_search(e);
+                break;
+            case PageAction::defaults:
+                undoable(e, [&] {
+                    reset_host_config(e.config);
+                    draw_page(e);
+                });
+                break;
+            case PageAction::undo: undo_last_change(e); break;
             case PageAction::save: save_and_end(e);
             case PageAction::cancel: cancel_and_end(e);
         }

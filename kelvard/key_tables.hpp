@@ -13,11 +13,12 @@ namespace kelvard {
 using console::KeyBinding;
 using console::KeyClass;
 
-enum class PageAction { page_up, page_down, line_up, line_down, edit, explain, find, defaults, save, cancel };
+enum class PageAction { page_up, page_down, line_up, line_down, edit, explain, find, defaults, undo, save, cancel };
 enum class PanelAction { close };
 enum class SearchAction { type, erase, choose_up, choose_down, go, back };
 
 // The hints are the help bar on row 25, column 1 on: offset n is column n + 1.
+// The keys it leaves out are named on the status row under it.
 inline constexpr KeyBinding<PageAction> page_view_keys[] = {
     {"<PgUp>",
      PageAction::page_up,
@@ -31,10 +32,21 @@ inline constexpr KeyBinding<PageAction> page_view_keys[] = {
      "change the highlighted setting: Y or N, or a number then Enter (a number beyond the line's limits is set to "
      "the nearer limit, Enter alone stores the lower limit; above 32000 the bell rings and the entry starts again)",
      {26, "<Enter>"}},
-    {"<F1>?", PageAction::explain,
-     "explain the highlighted setting in a panel: its name, kind, limits, default, value and CONFIG.TXT line"},
-    {"/", PageAction::find, "find a setting by a part of its label or name"},
+    {.keys = "<F1>?",
+     .action = PageAction::explain,
+     .description =
+         "explain the highlighted setting in a panel: its name, kind, limits, default, value and CONFIG.TXT line",
+     .status_hint = "F1 help"},
+    {.keys = "/",
+     .action = PageAction::find,
+     .description = "find a setting by a part of its label or name",
+     .status_hint = "/ find"},
     {"Dd", PageAction::defaults, "fill in the built-in defaults (written only on S)", {1, "<D>efaults"}},
+    {.keys = "Uu",
+     .action = PageAction::undo,
+     .description = "take back the last change (a setting, or a whole D), showing its page and line; again and "
+                    "again back to the record as it was read, then the bell rings",
+     .status_hint = "U undo"},
     {"Ss", PageAction::save, "save KELVARD.HST, write CONFIG.TXT, and quit", {56, "<S>ave"}},
     {"Cc", PageAction::cancel, "quit without writing anything", {63, "<C>ancel"}},
 };

@@ -33,6 +33,13 @@ void draw_page(const Editor& e) {
     for (int line = 1; line <= e.line_count(); ++line) draw_line(e, line, line == e.current_line);
 }
 
+void show_line(Editor& e, int page, int line) {
+    e.current_page = page;
+    e.current_line = line;
+    e.remembered_line[static_cast<std::size_t>(page)] = line;
+    draw_page(e);
+}
+
 void draw_line(const Editor& e, int line, bool highlighted) {
     e.console.set_colour(highlighted ? colour::highlighted : colour::page);
     e.console.move_cursor(line + first_line_row - 1, 1);

@@ -119,12 +119,7 @@ void draw_search(console::Console& con, const Search& s) {
     con.move_cursor(search_row, text_column + static_cast<int>(s.text.size()));
 }
 
-void go_to(Editor& e, const Setting& s) {
-    e.current_page = s.page;
-    e.current_line = s.line;
-    e.remembered_line[static_cast<std::size_t>(s.page)] = s.line;
-    draw_page(e);
-}
+void go_to(Editor& e, const Setting& s) { show_line(e, s.page, s.line); }
 
 }  // namespace
 

@@ -20,4 +20,9 @@ inline constexpr Foreground adjective{12};      ///< the adjectives, and what is
 inline constexpr Foreground choose_prompt{23};  ///< "Choose race to change: ", grey and blinking (16 + 7)
 inline constexpr Foreground entry_label{15};    ///< the label before each entry
 
+/// Row 26, where the window has one: light cyan, which nothing on the
+/// screen has, on the same black; bold without colours. The row is no part
+/// of the screen, so its colours are given whole.
+inline constexpr console::ColourPair status_line{11, 0};
+
 }  // namespace quorvine::colour

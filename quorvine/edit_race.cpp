@@ -4,20 +4,13 @@
 
 namespace quorvine {
 
-namespace {
-
-// A single character is no name: such an entry (and an empty one) keeps
-// the old name.
-constexpr std::size_t shortest_name = 2;
-
-}  // namespace
-
 void edit_race(console::Console& con, race_names::NameTable& table, int race) {
     for (const NameEntry& entry : name_entries) {
         // The label covers "Choose race to change: " on row 21.
         con.move_cursor(21, 3);
         con.set_colour(colour::entry_label);
         con.write_text(entry.label);
+        show_entry_status(con, entry);
         con.set_colour(entry.entry_colour);
         const std::string typed = con.read_line();
         // set_field cuts a longer entry to the field width and fills with blanks.

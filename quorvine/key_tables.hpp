@@ -13,7 +13,7 @@
 namespace quorvine {
 
 enum class WelcomeAction { leave };
-enum class ListAction { quit, save, rename };
+enum class ListAction { quit, save, rename, undo };
 
 /// The race keys, race 1 first: "1" to "9", then lower-case "a" and "b".
 /// Each is compared as a whole key text, so "A", "B" and extended keys
@@ -35,7 +35,8 @@ inline constexpr console::KeyBinding<WelcomeAction> welcome_keys[] = {
      .takes = console::KeyClass::any},
 };
 
-// The hints are the lines under the races, one a row.
+// The hints are the lines under the races, one a row; the status row under
+// the screen names the key they leave out.
 inline constexpr console::KeyBinding<ListAction> race_list_keys[] = {
     {.keys = race_key_text,
      .action = ListAction::rename,
@@ -45,6 +46,11 @@ inline constexpr console::KeyBinding<ListAction> race_list_keys[] = {
      .label = "1 to 9, a, b"},
     {"Ss", ListAction::save, "save RACE.NM and quit", {0, "S : Save Data and Quit"}},
     {"Q", ListAction::quit, "quit without saving (upper case only)", {0, "Q : Quit ( don't save )"}},
+    {.keys = "Uu",
+     .action = ListAction::undo,
+     .description = "take back the last renaming: that race's three names as they were; again and again back to "
+                    "the names as they were read, then the bell rings",
+     .status_hint = "U undo"},
 };
 
 /// The Keys section of --help: each screen's table under its heading.

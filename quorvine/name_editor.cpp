@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "files/byte_file.hpp"
 #include "files/directory_lock.hpp"
@@ -93,10 +94,14 @@ void run_quorvine(console::Console& con, const files::GameDirectory& directory) 
     // A missing RACE.NM is created empty here; its fields load as zeros.
     race_names::load_race_names(table, directory);
     const race_names::NameTable as_read = table;
+    show_status(con, directory, table, as_read, StatusKeys::left_out);
     show_welcome(con);
     draw_race_list(con, table);
+    // The names before each renaming that changed them, for U.
+    std::vector<race_names::NameTable> renamings;
 
     for (;;) {
+        show_status(con, directory, table, as_read, StatusKeys::named);
         const std::string key = con.wait_key();
         // Every key the table does not name is ignored without a sound.
         const auto action = console::action_of(race_list_keys, key);
@@ -105,7 +110,22 @@ void run_quorvine(console::Console& con, const files::GameDirectory& directory) 
             // Quitting drops every change without asking, so only the upper-case Q does it.
             case ListAction::quit: leave(con);
             case ListAction::save: save(con, table, as_read, directory); leave(con);
-            case ListAction::rename: edit_race(con, table, race_of_key(key)); break;
+            case ListAction::rename: {
+                const race_names::NameTable before = table;
+                edit_race(con, table, race_of_key(key));
+                if (table.bytes() != before.bytes()) renamings.push_back(before);
+                break;
+            }
+            case ListAction::undo:
+                if (renamings.empty()) {
+                    // Back at the names as they were read: nothing is left to take back.
+                    con.beep();
+                    break;
+                }
+                table = renamings.back();
+                renamings.pop_back();
+                draw_race_list(con, table);
+                break;
         }
     }
 }

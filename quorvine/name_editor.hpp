@@ -21,6 +21,10 @@ struct NameEntry {
     console::Foreground entry_colour;
 };
 
+/// A single character is no name: such an entry (and an empty one) keeps
+/// the old name.
+inline constexpr std::size_t shortest_name = 2;
+
 inline constexpr std::array<NameEntry, 3> name_entries = {{
     {.form = race_names::NameForm::long_name,
      .label = "Enter New Long form of Race Name ",
@@ -48,5 +52,15 @@ void draw_race_list(console::Console& console, const race_names::NameTable& tabl
 /// The three entries for a race: long name, plural, adjective. An entry of
 /// two or more characters replaces the field; the list is redrawn after each.
 void edit_race(console::Console& console, race_names::NameTable& table, int race);
+
+/// How the status row under the screen names keys: U, which no line of the
+/// race list names, or none where another key is asked for.
+enum class StatusKeys { named, left_out };
+/// The status row, where the window has one: the game directory and how
+/// many races' names differ from RACE.NM as it was read (status_line.cpp).
+void show_status(console::Console& console, const files::GameDirectory& directory, const race_names::NameTable& table,
+                 const race_names::NameTable& as_read, StatusKeys keys);
+/// The status row while a name is typed: what the entry takes.
+void show_entry_status(console::Console& console, const NameEntry& entry);
 
 }  // namespace quorvine

@@ -195,4 +195,27 @@ TEST(RestoreScreen, PutsBackEveryCellTheCursorAndTheColours) {
         << "the backend is shown the screen put back";
 }
 
+TEST(StatusRow, ShownUnderTheScreenOnlyWhereTheWindowHasARowForItAndNeverOnTheScreen) {
+    console::ScriptedBackend backend;
+    console::Console con(backend);
+    con.set_colour(7, 1);
+    con.clear_screen();
+    con.move_cursor(3, 5);
+    const console::Screen before = con.screen();
+    EXPECT_EQ(backend.shown_status(), std::nullopt) << "nothing set";
+    con.set_status(std::string(79, 'a') + "bc", {16 + 14, 12});
+    EXPECT_TRUE(test::same_screen(con.screen(), before)) << "cells, cursor and colours";
+    EXPECT_EQ(backend.shown_status(), std::nullopt) << "a window of 25 rows";
+
+    backend.set_window_rows(26);
+    const auto status = backend.shown_status();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text, std::string(79, 'a') + "b") << "80 bytes at most";
+    // Colours as set_colour takes them: 16 + n blinks, a background shows mod 8.
+    EXPECT_EQ(status->colours, (console::Colours{14, 4, true}));
+    EXPECT_EQ(status->cell(80).byte, 'b');
+    con.set_status("short", {0, 3});
+    EXPECT_EQ(backend.shown_status()->cell(6), (console::Cell{' ', {0, 3, false}})) << "blank after the text";
+}
+
 }  // namespace

@@ -113,10 +113,12 @@ const char* name_of(test::Wrap wrap) {
 }
 
 /// The terminal's size: the frame's own, or larger, with the frame at its
-/// top left and the edge where it wraps further out.
+/// top left and the edge where it wraps further out; with a status row
+/// under the frame or without.
 struct Window {
     int rows;
     int columns;
+    bool status = false;
 };
 
 void show_every_screen(const Description& d, const Capabilities& caps, test::Wrap wrap, Window window) {
@@ -138,16 +140,25 @@ void show_every_screen(const Description& d, const Capabilities& caps, test::Wra
     for (std::size_t i = 0; i < screens.size(); ++i) {
         const Screen& screen = screens[i];
         const TerminalFrame frame = console::terminal_frame(screen, d.palette);
-        feed(writer.update(frame, screen.cursor_row(), screen.cursor_column()));
+        // The status row: the bottom row of a screen, every glyph and colour
+        // in the last column among them, each one under two screens in turn.
+        console::TerminalRow status{};
+        const TerminalFrame status_from = console::terminal_frame(screens[i / 2], d.palette);
+        std::copy(status_from.end() - 80, status_from.end(), status.begin());
+        feed(writer.update(frame, window.status ? &status : nullptr, screen.cursor_row(), screen.cursor_column()));
         // What the description cannot send stays out of the picture.
         TerminalFrame sendable = frame;
         for (TerminalCell& cell : sendable) cell.pen = writer.sendable(cell.pen);
-        const std::string difference =
-            test::frame_difference([&](int r, int c) -> const test::VtCell& { return vt.cell(r, c); }, sendable);
-        ASSERT_EQ(difference, "") << d.what << ", screen " << i;
+        for (TerminalCell& cell : status) cell.pen = writer.sendable(cell.pen);
+        const auto shown = [&](int r, int c) -> const test::VtCell& { return vt.cell(r, c); };
+        ASSERT_EQ(test::frame_difference(shown, sendable), "") << d.what << ", screen " << i;
+        if (window.status) {
+            ASSERT_EQ(test::status_difference(shown, status), "") << d.what << ", screen " << i;
+        }
         // Nothing beside the frame or below it.
+        const int last_row = window.status ? 26 : 25;
         for (int r = 1; r <= window.rows; ++r) {
-            for (int c = r <= 25 ? 81 : 1; c <= window.columns; ++c)
+            for (int c = r <= last_row ? 81 : 1; c <= window.columns; ++c)
                 ASSERT_EQ(vt.cell(r, c).glyph, " ") << d.what << ", screen " << i << ", row " << r << " column " << c;
         }
         EXPECT_EQ(vt.cursor_row(), screen.cursor_row()) << d.what << ", screen " << i;
@@ -176,9 +187,9 @@ TEST_P(FrameWriterOn, ShowsEveryFrameCellForCellWithTheCursorInPlace) {
     const Capabilities caps = d.capabilities();
     ASSERT_FALSE(caps.cursor_address.empty()) << "no description for " << d.what;
     for (const test::Wrap wrap : wraps_of(caps)) {
-        for (const Window window : {Window{25, 80}, Window{30, 100}}) {
+        for (const Window window : {Window{25, 80}, Window{30, 100}, Window{26, 80, true}, Window{30, 100, true}}) {
             SCOPED_TRACE(std::string(name_of(wrap)) + ", " + std::to_string(window.columns) + " x " +
-                         std::to_string(window.rows));
+                         std::to_string(window.rows) + (window.status ? ", a status row" : ""));
             show_every_screen(d, caps, wrap, window);
         }
     }

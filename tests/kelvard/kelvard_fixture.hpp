@@ -50,6 +50,9 @@ public:
     TempDir dir;
     Session session{"kelvard"};
 
+    /// In a window of 26 rows, which shows the status row; 25, which does not.
+    explicit KelvardRun(int window_rows = 26) { session.backend.set_window_rows(window_rows); }
+
     void write_record(const kelvard::HostConfig& c) {
         write_file(dir / "KELVARD.HST", Bytes(c.bytes.begin(), c.bytes.end()));
     }
@@ -64,6 +67,8 @@ public:
     [[nodiscard]] std::vector<std::string> rows() const { return screen_rows(screen()); }
     [[nodiscard]] std::string row_text(int r) const { return rows()[static_cast<std::size_t>(r - 1)]; }
     [[nodiscard]] std::string colours(int r) const { return screen().row_colours(r); }
+    /// Row 26, as status_text gives it.
+    [[nodiscard]] std::string status() const { return status_text(session.backend.shown_status()); }
     kelvard::HostConfig saved_record() {
         kelvard::HostConfig c;
         kelvard::load_host_config(c, dir.game_directory());

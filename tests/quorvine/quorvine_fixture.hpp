@@ -104,6 +104,9 @@ public:
     TempDir dir;
     Session session{"quorvine"};
 
+    /// In a window of 26 rows, which shows the status row; 25, which does not.
+    explicit QuorvineRun(int window_rows = 26) { session.backend.set_window_rows(window_rows); }
+
     [[nodiscard]] fs::path race_nm() const { return dir / "RACE.NM"; }
     void write_names(const race_names::NameTable& t) { write_file(race_nm(), bytes_of(t)); }
 
@@ -119,6 +122,8 @@ public:
     /// Row r (1-based), trailing blanks removed.
     [[nodiscard]] std::string row_text(int r) const { return rows()[static_cast<std::size_t>(r - 1)]; }
     [[nodiscard]] std::string row_colours(int r) const { return screen().row_colours(r); }
+    /// Row 26, as status_text gives it.
+    [[nodiscard]] std::string status() const { return status_text(session.backend.shown_status()); }
 };
 
 }  // namespace test

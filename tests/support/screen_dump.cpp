@@ -49,4 +49,20 @@ std::vector<std::string> colour_rows(const console::Screen& screen) {
 
 std::string row(const console::Screen& screen, int number) { return screen.row_text(number); }
 
+std::string status_text(const std::optional<console::StatusRow>& status) {
+    if (!status) return {};
+    std::string text = status->text;
+    text.erase(text.find_last_not_of(' ') + 1);
+    std::string glyphs;
+    for (char c : text) glyphs += text::cp437_utf8(static_cast<unsigned char>(c));
+    return glyphs;
+}
+
+std::string status_colours(const std::optional<console::StatusRow>& status) {
+    if (!status) return {};
+    const console::Colours c = status->colours;
+    return std::to_string(c.foreground) + (c.blink ? "+b" : "") + "/" + std::to_string(c.background) + "*" +
+           std::to_string(console::screen_columns);
+}
+
 }  // namespace test

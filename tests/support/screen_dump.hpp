@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/screen.hpp"
+#include "console/status_row.hpp"
 
 namespace test {
 
@@ -23,5 +25,11 @@ std::vector<std::string> colour_rows(const console::Screen& screen);
 ::testing::AssertionResult same_screen(const console::Screen& actual, const console::Screen& expected);
 /// One row in full, 80 bytes.
 std::string row(const console::Screen& screen, int number);
+
+/// The status row under the screen as its glyphs in UTF-8, trailing blanks
+/// removed; "" where none is shown.
+std::string status_text(const std::optional<console::StatusRow>& status);
+/// Its colours as a run, "0/3*80"; "" where none is shown.
+std::string status_colours(const std::optional<console::StatusRow>& status);
 
 }  // namespace test

@@ -27,8 +27,10 @@ console::TerminalCell terminal_cell(const VtCell& shown) {
     return c;
 }
 
-std::string frame_difference(const std::function<const VtCell&(int row, int column)>& shown,
-                             const console::TerminalFrame& frame) {
+namespace {
+
+/// Where the cell at row, column does not look like `want`; empty when it does.
+std::string cell_difference(const VtCell& cell, const console::TerminalCell& want, int row, int column) {
     auto describe = [](const console::TerminalCell& c) {
         std::ostringstream out;
         out << "U+" << std::hex << static_cast<int>(c.glyph) << std::dec << " " << c.pen.foreground << "/"
@@ -36,16 +38,31 @@ std::string frame_difference(const std::function<const VtCell&(int row, int colu
             << (c.pen.blink ? " blink" : "");
         return out.str();
     };
+    const console::TerminalCell got = terminal_cell(cell);
+    if (console::look_alike(want, got)) return {};
+    return "row " + std::to_string(row) + " column " + std::to_string(column) + " shows '" + cell.glyph + "' " +
+           describe(got) + " against " + describe(want);
+}
+
+}  // namespace
+
+std::string frame_difference(const std::function<const VtCell&(int row, int column)>& shown,
+                             const console::TerminalFrame& frame) {
     for (int r = 1; r <= console::screen_rows; ++r) {
         for (int c = 1; c <= console::screen_columns; ++c) {
             const console::TerminalCell& want =
                 frame[static_cast<std::size_t>((r - 1) * console::screen_columns + c - 1)];
-            const VtCell& cell = shown(r, c);
-            const console::TerminalCell got = terminal_cell(cell);
-            if (!console::look_alike(want, got))
-                return "row " + std::to_string(r) + " column " + std::to_string(c) + " shows '" + cell.glyph + "' " +
-                       describe(got) + " against " + describe(want);
+            if (auto d = cell_difference(shown(r, c), want, r, c); !d.empty()) return d;
         }
+    }
+    return {};
+}
+
+std::string status_difference(const std::function<const VtCell&(int row, int column)>& shown,
+                              const console::TerminalRow& status) {
+    for (int c = 1; c <= console::screen_columns; ++c) {
+        const auto& want = status[static_cast<std::size_t>(c - 1)];
+        if (auto d = cell_difference(shown(console::status_row, c), want, console::status_row, c); !d.empty()) return d;
     }
     return {};
 }

@@ -21,4 +21,8 @@ console::TerminalCell terminal_cell(const VtCell& shown);
 std::string frame_difference(const std::function<const VtCell&(int row, int column)>& shown,
                              const console::TerminalFrame& frame);
 
+/// The same for the status row, row 26.
+std::string status_difference(const std::function<const VtCell&(int row, int column)>& shown,
+                              const console::TerminalRow& status);
+
 }  // namespace test

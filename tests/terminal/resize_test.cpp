@@ -1,11 +1,13 @@
 // A terminal resized under kelvard and quorvine: too small, it shows only
 // the message asking for a larger window, wrapped when narrow; large enough again, the screen
 // comes back cell for cell and the program goes on where it was; larger
-// than 80 x 25, the screen stands at the top left and nothing else shows.
+// than 80 x 25, the screen stands at the top left with the status row under
+// it, and nothing else shows.
 // No key acts while the message shows.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -76,15 +78,20 @@ TEST_P(Resize, TooSmallShowsTheMessageAndLargeEnoughRedrawsTheScreen) {
         [&](const Rows& r) {
             const auto cells = test::parse_capture(r, 100);
             if (cells.size() != 30 || !difference(cells, before).empty()) return false;
+            // Row 26 has room for the status row, once the program has
+            // drawn for the new size.
+            const auto& status = cells[25];
+            if (std::all_of(status.begin(), status.begin() + 80, [](const auto& c) { return c.glyph == " "; }))
+                return false;
             for (std::size_t i = 0; i < 30; ++i) {
-                for (std::size_t c = i < 25 ? 80 : 0; c < 100; ++c) {
+                for (std::size_t c = i < 26 ? 80 : 0; c < 100; ++c) {
                     if (cells[i][c].glyph != " ") return false;
                 }
             }
             return true;
         },
         std::chrono::seconds(10), true))
-        << w.what << ": the 80 x 25 screen at the top left, nothing beside or below it";
+        << w.what << ": the 80 x 25 screen at the top left, the status row under it, nothing beside or below them";
 
     // The program waits where it was and answers the next key.
     tmux.resize(80, 25);

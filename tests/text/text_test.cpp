@@ -1,9 +1,13 @@
 // Blanks and letter case: what names, labels and script lines are trimmed
-// of, and what file names, option values and searches ignore.
+// of, and what file names, option values and searches ignore; and a path
+// cut to the room a row leaves it.
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "text/blanks.hpp"
+#include "text/fitting.hpp"
 #include "text/letter_case.hpp"
 
 namespace {
@@ -31,6 +35,21 @@ TEST(Blanks, TrimmedAtEitherEndOrAtTheEnd) {
     }
     const std::string_view zero_byte("\0  ", 3);
     EXPECT_EQ(text::trim_blanks(zero_byte), std::string_view("\0", 1)) << "only blanks are trimmed";
+}
+
+TEST(Fitting, ALongTextKeepsItsEndAfterTheCutMark) {
+    const std::tuple<std::size_t, const char*> cases[] = {
+        {20, "/SRV/GAMES/ALPHA\\"},
+        {17, "/SRV/GAMES/ALPHA\\"},
+        {16, ".../GAMES/ALPHA\\"},
+        {15, "...GAMES/ALPHA\\"},
+        {4, "...\\"},
+        {3, "..."},
+        {1, "."},
+        {0, ""},
+    };
+    for (const auto& [width, shown] : cases)
+        EXPECT_EQ(text::end_that_fits("/SRV/GAMES/ALPHA\\", width), shown) << width;
 }
 
 TEST(LetterCase, OnlyAsciiLettersChange) {
