@@ -10,6 +10,7 @@ namespace kelvard {
 namespace {
 
 constexpr std::size_t names_suggested = 3;
+constexpr std::string_view no_such = "no such setting";
 
 /// Edits from `a` to `b`: characters added, dropped or changed, and two
 /// neighbours swapped, each one edit.
@@ -67,13 +68,13 @@ std::vector<const Setting*> closest_settings(std::string_view name) {
 }
 
 std::string no_such_setting(std::string_view name) {
-    const std::string reason = "no such setting";
+    const std::string reason(no_such);
     const auto elements = table_elements(text::to_lower(name));
     if (!elements.empty())
         return reason + "; " + std::string(table_of(elements.front()->name)) +
                " is a table: " + elements.front()->name + " \u2026 " + elements.back()->name;
     const auto closest = closest_settings(name);
-    if (closest.empty()) return reason;
+    if (closest.empty()) return std::string(no_such);
     std::string names;
     for (std::size_t i = 0; i < closest.size(); ++i) {
         if (i > 0) names += i + 1 == closest.size() ? " or " : ", ";

@@ -153,7 +153,7 @@ int read_settings(const Script& script, const files::GameDirectory& directory, s
 /// KELVARD.HST missing where a change needs it. Where the game folder is
 /// there, the reason says how a new game is started.
 base::Failure missing_record(const files::GameDirectory& directory, const std::filesystem::path& path) {
-    const base::Failure missing = files::file_failure(ENOENT, "read", path);
+    base::Failure missing = files::file_failure(ENOENT, "read", path);
     if (!files::find_folder(directory)) return missing;
     return {missing.what(), missing.path(), missing.reason() + " (--defaults starts a new game)"};
 }
@@ -249,7 +249,7 @@ std::optional<std::string> script_usage_fault(const Script& script) {
     if (script.list) actions.push_back("--list");
     if (!script.get.empty()) actions.push_back("--get");
     if (script.diff) actions.push_back("--diff");
-    const bool changes = !script.changes.empty() || script.defaults;
+    const bool changing = !script.changes.empty() || script.defaults;
     if (!script.changes.empty())
         actions.push_back(script::option_of(script.changes.front().source));
     else if (script.defaults)
@@ -267,7 +267,7 @@ std::optional<std::string> script_usage_fault(const Script& script) {
         return std::string("--format=html compares with the defaults, not with --diff=OTHER");
     if (script.diff_with && text::trim_blanks(*script.diff_with).empty())
         return std::string("--diff= names no game directory (--diff alone compares with the defaults)");
-    if (script.dry_run && !changes) return std::string("--dry-run goes with --set, --apply, --reset or --defaults");
+    if (script.dry_run && !changing) return std::string("--dry-run goes with --set, --apply, --reset or --defaults");
     return std::nullopt;
 }
 
