@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 #include "base/shell_quote.hpp"
@@ -22,8 +23,8 @@ constexpr int help_id = 'h';
 constexpr int version_id = 'V';
 constexpr int first_option_id = 256;  // beyond every short option
 
-constexpr Option help_option{"help", Argument::none, {}, "show this help and exit"};
-constexpr Option version_option{"version", Argument::none, {}, "show the version and exit"};
+constexpr Option help_option{"help", Argument::none, {}, "show this help and exit", help_id};
+constexpr Option version_option{"version", Argument::none, {}, "show the version and exit", version_id};
 
 // The holder and the licence that packaging/copyright declares.
 constexpr std::string_view copyright_lines =
@@ -32,11 +33,21 @@ constexpr std::string_view copyright_lines =
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
-std::string option_column(const Option& o, char short_name) {
-    std::string text = short_name ? std::string("  -") + short_name + ", " : std::string(6, ' ');
+std::string option_column(const Option& o) {
+    std::string text = o.short_name ? std::string("  -") + o.short_name + ", " : std::string(6, ' ');
     text += "--" + std::string(o.name);
     if (o.argument == Argument::required) text += "=" + std::string(o.value_name);
+    if (o.argument == Argument::optional) text += "[=" + std::string(o.value_name) + "]";
     return text;
+}
+
+int has_arg(Argument argument) {
+    switch (argument) {
+        case Argument::none: return no_argument;
+        case Argument::required: return required_argument;
+        case Argument::optional: return optional_argument;
+    }
+    return no_argument;
 }
 
 /// Whether a "--" word abbreviates more than one long option.
@@ -81,9 +92,9 @@ std::string help_text(const Program& program) {
         std::string column;
         std::string_view help;
     };
-    std::vector<Row> rows = {{option_column(help_option, 'h'), help_option.help},
-                             {option_column(version_option, 'V'), version_option.help}};
-    for (const Option& o : program.options) rows.push_back({option_column(o, 0), o.help});
+    std::vector<Row> rows = {{option_column(help_option), help_option.help},
+                             {option_column(version_option), version_option.help}};
+    for (const Option& o : program.options) rows.push_back({option_column(o), o.help});
     std::size_t width = 0;
     for (const Row& r : rows) width = std::max(width, r.column.size());
 
@@ -105,8 +116,12 @@ std::string version_text(const Program& program) {
     return std::string(program.name) + " (Vostrel host tools) " VOSTREL_VERSION "\n" + std::string(copyright_lines);
 }
 
-int usage_fault(const Program& program, std::string_view reason, std::ostream& err) {
-    err << program.name << ": " << reason << '\n' << "Try '" << program.name << " --help' for more information.\n";
+std::string CommandLine::operand() const { return operands.empty() ? std::string() : operands.front(); }
+
+int usage_fault(const Program& program, std::string_view reason, std::ostream& err, std::string_view hint) {
+    err << program.name << ": " << reason << '\n';
+    if (!hint.empty()) err << program.name << ": " << hint << '\n';
+    err << "Try '" << program.name << " --help' for more information.\n";
     return 2;
 }
 
@@ -117,18 +132,34 @@ struct Scan {
     CommandLine line;
     std::string answer;  ///< what --help or --version prints
     std::string fault;   ///< why the command line is refused
+    std::string hint;    ///< what to do instead, when the fault has a usual cause
 };
+
+/// The option whose id getopt_long returned: the index of its row, found
+/// by its short name when it was given as one.
+std::optional<std::size_t> option_index(const Program& program, int id) {
+    if (id >= first_option_id) return static_cast<std::size_t>(id - first_option_id);
+    for (std::size_t i = 0; i < program.options.size(); ++i) {
+        if (program.options[i].short_name != 0 && program.options[i].short_name == id) return i;
+    }
+    return std::nullopt;
+}
 
 Scan scan(const Program& program, int argc, char** argv) {
     std::vector<option> table = {{"help", no_argument, nullptr, help_id},
                                  {"version", no_argument, nullptr, version_id}};
     std::vector<std::string> names;  // getopt_long keeps pointers to these
     names.reserve(program.options.size());
+    // ':' first: a missing value is told apart from an unknown option.
+    std::string short_options = ":hV";
     for (std::size_t i = 0; i < program.options.size(); ++i) {
         const Option& o = program.options[i];
         names.emplace_back(o.name);
-        table.push_back({names.back().c_str(), o.argument == Argument::required ? required_argument : no_argument,
-                         nullptr, first_option_id + static_cast<int>(i)});
+        table.push_back({names.back().c_str(), has_arg(o.argument), nullptr, first_option_id + static_cast<int>(i)});
+        if (o.short_name != 0) {
+            short_options += o.short_name;
+            if (o.argument == Argument::required) short_options += ':';
+        }
     }
     table.push_back({nullptr, 0, nullptr, 0});
 
@@ -137,8 +168,7 @@ Scan scan(const Program& program, int argc, char** argv) {
     opterr = 0;  // faults are told below, under the program's name rather than its path
     for (;;) {
         const int previous = optind;
-        // ':' first: a missing value is told apart from an unknown option.
-        const int id = getopt_long(argc, argv, ":hV", table.data(), nullptr);
+        const int id = getopt_long(argc, argv, short_options.c_str(), table.data(), nullptr);
         if (id == -1) break;
         if (id == help_id || id == version_id) {
             result.answer = id == help_id ? help_text(program) : version_text(program);
@@ -148,31 +178,42 @@ Scan scan(const Program& program, int argc, char** argv) {
             const std::string word = optind > previous ? argv[optind - 1] : argv[previous];
             // The word as typed is quoted as the shell would write it, so
             // that no byte of it reaches the terminal as a control.
-            if (optopt != 0 && optopt < first_option_id && optopt != help_id && optopt != version_id)
-                result.fault = "invalid option -- " + base::quoted(std::string(1, static_cast<char>(optopt)));
-            else if (optopt >= first_option_id)
-                result.fault =
-                    "option " + base::quoted(word.substr(0, word.find('='))) + " " +
-                    (program.options[static_cast<std::size_t>(optopt - first_option_id)].argument == Argument::required
-                         ? "requires an argument"
-                         : "doesn't allow an argument");
+            const bool short_word = optopt > 0 && optopt < first_option_id;
+            const auto given = option_index(program, optopt);
+            const std::string letter = short_word ? base::quoted(std::string(1, static_cast<char>(optopt))) : "";
+            if (short_word && given)
+                result.fault = "option requires an argument -- " + letter;
+            else if (short_word)
+                result.fault = "invalid option -- " + letter;
+            else if (given)
+                result.fault = "option " + base::quoted(word.substr(0, word.find('='))) + " " +
+                               (program.options[*given].argument == Argument::required ? "requires an argument"
+                                                                                       : "doesn't allow an argument");
             else if (is_ambiguous(table, word))
                 result.fault = "option " + base::quoted(word.substr(0, word.find('='))) + " is ambiguous";
             else
                 result.fault = "unrecognized option " + base::quoted(word);
             return result;
         }
-        const Option& o = program.options[static_cast<std::size_t>(id - first_option_id)];
-        result.line.options.push_back({o.name, optarg ? optarg : ""});
+        const Option& o = program.options[*option_index(program, id)];
+        result.line.options.push_back({o.name, optarg ? optarg : "", optarg != nullptr});
     }
     for (int i = optind; i < argc; ++i) result.line.operands.emplace_back(argv[i]);
+    if (result.line.operands.size() > program.most_operands) {
+        // Most often a name with blanks that the shell split: the words as
+        // one operand show how to give it.
+        std::string joined;
+        for (const std::string& word : result.line.operands) joined += (joined.empty() ? "" : " ") + word;
+        result.fault = "extra operand " + base::quoted(result.line.operands[program.most_operands]);
+        result.hint = "to give one name with blanks, quote it: " + base::quoted(joined);
+    }
     return result;
 }
 
 /// The command line, after printing what the scan asked for.
 CommandLine finish(const Program& program, Scan scan, std::ostream& out, std::ostream& err) {
     if (!scan.answer.empty()) scan.line.exit_status = answer(program, scan.answer, out, err);
-    if (!scan.fault.empty()) scan.line.exit_status = usage_fault(program, scan.fault, err);
+    if (!scan.fault.empty()) scan.line.exit_status = usage_fault(program, scan.fault, err, scan.hint);
     return std::move(scan.line);
 }
 

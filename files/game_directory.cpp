@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "text/blanks.hpp"
 #include "text/letter_case.hpp"
@@ -79,10 +80,8 @@ GameDirectory GameDirectory::from_typed(std::string typed) {
     return GameDirectory{text::to_upper(typed), typed};
 }
 
-GameDirectory GameDirectory::from_operands(const std::vector<std::string>& words) {
-    std::string joined;
-    for (const auto& w : words) joined += (joined.empty() ? "" : " ") + w;
-    const std::string_view trimmed = text::trim_blanks(joined);
+GameDirectory GameDirectory::from_operand(std::string_view operand) {
+    const std::string_view trimmed = text::trim_blanks(operand);
     if (trimmed.empty()) return {};
     return from_typed(std::string(trimmed));
 }

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace files {
 
@@ -19,9 +18,9 @@ struct GameDirectory {
     /// to a non-empty text that does not end in one.
     static GameDirectory from_typed(std::string typed);
 
-    /// The game directory of kelvard's and quorvine's command line: the
-    /// operand words joined by blanks, trimmed, a separator appended.
-    static GameDirectory from_operands(const std::vector<std::string>& words);
+    /// The game directory of kelvard's and quorvine's command line: its one
+    /// operand (blanks inside kept), trimmed, a separator appended.
+    static GameDirectory from_operand(std::string_view operand);
 };
 
 /// The folder a game directory names: "\" and "/" both separate names, each

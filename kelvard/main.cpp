@@ -14,10 +14,12 @@ using cli::Argument;
 constexpr cli::Option options[] = {
     {"list", Argument::none, {}, "print every setting as NAME=VALUE"},
     {"get", Argument::required, "NAME", "print the value of the setting NAME (repeatable)"},
-    {"diff", Argument::none, {}, "print the settings that differ from the defaults"},
+    {"diff", Argument::optional, "OTHER", "print settings that differ from the defaults (or OTHER)"},
     {"set", Argument::required, "NAME=VALUE", "change a setting (repeatable; all checked first)"},
     {"apply", Argument::required, "FILE", "change the settings in FILE ('-': standard input)"},
+    {"reset", Argument::required, "NAME", "set the setting NAME back to its default (repeatable)"},
     {"defaults", Argument::none, {}, "write the built-in defaults, as D then S do"},
+    {"dry-run", Argument::none, {}, "print the changes as NAME: OLD -> NEW, write nothing", 'n'},
     {"report", Argument::none, {}, "write CONFIG.TXT again from KELVARD.HST"},
     {"format", Argument::required, "FORMAT", "with --list, --get or --diff: text, json or html"},
     {"restore", Argument::none, {}, "put back KELVARD.BAK, the record the last save replaced"},
@@ -31,7 +33,11 @@ constexpr std::string_view details =
     "yes, no, y, n, true, false, on, off. FILE holds NAME=VALUE lines as --list\n"
     "prints them; blank lines and lines starting with # are skipped. A value\n"
     "outside the limits of its line is refused, and then nothing is written.\n"
-    "With --set or --apply, --defaults starts from the built-in defaults.\n"
+    "A change needs KELVARD.HST in GAME-DIRECTORY; --defaults starts a new game\n"
+    "(with --set, --apply or --reset, from the built-in defaults). --dry-run\n"
+    "checks a change as it would run and prints each setting it would change.\n"
+    "--diff=OTHER prints the settings of GAME-DIRECTORY whose value differs in\n"
+    "the game directory OTHER.\n"
     "The json format is one JSON array (--json for short); html, with --list\n"
     "or --diff, one self-contained web page of the rules for the players: the\n"
     "settings page by page with their values and defaults, those that differ from\n"
@@ -52,6 +58,7 @@ constexpr cli::Program program{
         "With no option it opens the editor screen; the options read or change\n"
         "settings by name without a screen.\n",
     .options = options,
+    .most_operands = 1,
     // The keys come from the tables the key loops use.
     .keys = kelvard::key_help,
     .details = details,
@@ -67,10 +74,12 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
         .changes = script::changes_given(command_line),
         .report = command_line.has("report"),
         .restore = command_line.has("restore"),
+        .dry_run = command_line.has("dry-run"),
     };
     cli::StandardStreams standard;
     for (const cli::Given& given : command_line.options) {
         if (given.name == "json") script.format = kelvard::Format::json;
+        if (given.name == "diff" && given.has_value) script.diff_with = given.value;
         if (given.name == "format") {
             const auto format = kelvard::format_named(given.value);
             if (!format)
@@ -94,7 +103,7 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
 int main(int argc, char** argv) {
     const auto command_line = cli::read_command_line(program, argc, argv);
     if (command_line.exit_status) return *command_line.exit_status;
-    const auto directory = files::GameDirectory::from_operands(command_line.operands);
+    const auto directory = files::GameDirectory::from_operand(command_line.operand());
     if (!command_line.options.empty()) return run_script(command_line, directory);
     return console::run_on_terminal(program.name, [&](console::Console& con) { kelvard::run_kelvard(con, directory); });
 }

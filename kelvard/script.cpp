@@ -1,10 +1,12 @@
 // The scripting options of kelvard: --list, --get and --diff read the
 // record on disk and never write (as lines, JSON or the rules page); --set,
-// --apply and --defaults check every assignment first and then save as S
-// does; --report writes CONFIG.TXT alone; --restore puts KELVARD.BAK back.
+// --apply, --reset and --defaults check every assignment first and then
+// save as S does, or with --dry-run tell what they would change; --report
+// writes CONFIG.TXT alone; --restore puts KELVARD.BAK back.
 
 #include "kelvard/script.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -12,6 +14,8 @@
 
 #include "files/byte_file.hpp"
 #include "files/directory_lock.hpp"
+#include "files/file_failure.hpp"
+#include "kelvard/name_hint.hpp"
 #include "kelvard/report.hpp"
 #include "kelvard/rules_page.hpp"
 #include "kelvard/settings.hpp"
@@ -83,45 +87,56 @@ std::string label_text(const Setting& setting, const files::GameDirectory& direc
     return text::cp437_text(text::trim_blanks(setting.label));
 }
 
-void write_json(const std::vector<const Setting*>& chosen, const HostConfig& config,
+/// Each setting as an object; with `other`, the other game's value beside this one's.
+void write_json(const std::vector<const Setting*>& chosen, const HostConfig& config, const HostConfig* other,
                 const files::GameDirectory& directory, std::ostream& out) {
     const bool has_names = files::regular_file_exists(files::locate_file(directory, race_names::file_name), "read");
     auto document = nlohmann::ordered_json::array();
     for (const Setting* s : chosen) {
-        document.push_back({
+        nlohmann::ordered_json entry = {
             {"name", s->name},
             {"page", s->page},
             {"line", s->line},
             {"label", label_text(*s, directory, has_names)},
             {"kind", kind_name(s->kind)},
             {"value", config.get(s->word)},
-            {"default", s->default_value},
-            {"min", s->lower},
-            {"max", s->upper},
-        });
+        };
+        if (other != nullptr) entry["other"] = other->get(s->word);
+        entry["default"] = s->default_value;
+        entry["min"] = s->lower;
+        entry["max"] = s->upper;
+        document.push_back(std::move(entry));
     }
     out << document.dump(2) << '\n';
+}
+
+/// The setting a name of the command names, or nullptr after adding the
+/// fault, with what the name may have meant.
+const Setting* named_setting(std::string_view where, std::string_view name, script::Faults& faults) {
+    const Setting* setting = find_setting(name);
+    if (setting == nullptr) faults.add(where, name, no_such_setting(name));
+    return setting;
 }
 
 int read_settings(const Script& script, const files::GameDirectory& directory, std::ostream& out, std::ostream& err) {
     std::vector<const Setting*> chosen;
     script::Faults faults;
     for (const std::string& name : script.get) {
-        if (const Setting* s = find_setting(name))
-            chosen.push_back(s);
-        else
-            faults.add("", name, "no such setting");
+        if (const Setting* s = named_setting("", name, faults)) chosen.push_back(s);
     }
     if (!faults.empty()) return faults.tell(program_name, err);
 
     const HostConfig config = stored_record(directory);
+    std::optional<HostConfig> other;
+    if (script.diff_with) other = stored_record(files::GameDirectory::from_operand(*script.diff_with));
     if (script.list || script.diff) {
         for (const Setting& s : settings()) {
-            if (script.list || config.get(s.word) != s.default_value) chosen.push_back(&s);
+            const std::int32_t compared = other ? other->get(s.word) : s.default_value;
+            if (script.list || config.get(s.word) != compared) chosen.push_back(&s);
         }
     }
     if (script.format == Format::json) {
-        write_json(chosen, config, directory, out);
+        write_json(chosen, config, other ? &*other : nullptr, directory, out);
     } else if (script.format == Format::html) {
         // Race names as RACE.NM holds them; a game without one is not given one.
         out << rules_page(config, race_names::read_race_names(directory), directory,
@@ -135,39 +150,88 @@ int read_settings(const Script& script, const files::GameDirectory& directory, s
     return script::output_status(program_name, out, err);
 }
 
-int change_settings(const Script& script, const files::GameDirectory& directory, int in, std::ostream& err) {
-    script::Faults faults;
-    std::vector<Assignment> assignments;
-    for (const script::ScriptLine& line : script::script_lines(script.changes, in, faults)) {
-        const auto parts = script::split_assignment(line.text);
-        const std::string_view name = parts ? text::trim_blanks_and_tabs(parts->first) : std::string_view();
-        if (name.empty()) {
-            faults.add(line.where, text::trim_blanks_and_tabs(line.text), "not NAME=VALUE");
-            continue;
-        }
-        const Setting* setting = find_setting(name);
-        if (setting == nullptr) {
-            faults.add(line.where, name, "no such setting");
-            continue;
-        }
-        const auto value = value_of(*setting, text::trim_blanks_and_tabs(parts->second));
-        if (const auto* reason = std::get_if<std::string>(&value))
-            faults.add(line.where, name, *reason);
-        else
-            assignments.push_back({setting, std::get<std::int32_t>(value)});
-    }
-    if (!faults.empty()) return faults.tell(program_name, err);
+/// KELVARD.HST missing where a change needs it. Where the game folder is
+/// there, the reason says how a new game is started.
+base::Failure missing_record(const files::GameDirectory& directory, const std::filesystem::path& path) {
+    base::Failure missing = files::file_failure(ENOENT, "read", path);
+    if (!files::find_folder(directory)) return missing;
+    return {missing.what(), missing.path(), missing.reason() + " (--defaults starts a new game)"};
+}
 
-    // From the record on disk (its element-0 words kept), or from zeros in a
-    // game that has none yet, as the screen starts; the last assignment to a
-    // setting wins. The lock is held from the read to the save, so that two
-    // commands changing one game at once each keep the other's change.
-    const files::DirectoryLock lock(files::folder_of(files::locate_file(directory, record_file_name)));
+/// The record a change starts from: KELVARD.HST as stored (its element-0
+/// words kept), or zeros, as the screen starts, where --defaults starts a
+/// new game. Without --defaults a folder without KELVARD.HST is refused: a
+/// script run in the wrong folder would leave a game of zeros there.
+HostConfig record_to_change(const Script& script, const files::GameDirectory& directory) {
+    const auto path = files::locate_file(directory, record_file_name);
+    if (!script.defaults && !files::regular_file_exists(path, "read")) throw missing_record(directory, path);
     HostConfig config;
     load_host_config(config, directory);
-    if (script.defaults) reset_host_config(config);
-    for (const Assignment& a : assignments) config.set(a.setting->word, a.value);
-    warn_of_blank_names(save_configuration(config, directory), err);
+    return config;
+}
+
+/// The assignments of --set, --apply and --reset, in the order given, each
+/// checked; a fault is added for every one refused.
+std::vector<Assignment> checked_assignments(const std::vector<script::Change>& changes, int in,
+                                            script::Faults& faults) {
+    std::vector<Assignment> assignments;
+    for (const script::Change& change : changes) {
+        if (change.source == script::Change::Source::reset) {
+            const std::string_view name = text::trim_blanks_and_tabs(change.text);
+            if (name.empty())
+                faults.add("", "--reset names no setting");
+            else if (const Setting* setting = named_setting("", name, faults))
+                assignments.push_back({setting, setting->default_value});
+            continue;
+        }
+        for (const script::ScriptLine& line : script::script_lines({change}, in, faults)) {
+            const auto parts = script::split_assignment(line.text);
+            const std::string_view name = parts ? text::trim_blanks_and_tabs(parts->first) : std::string_view();
+            if (name.empty()) {
+                faults.add(line.where, text::trim_blanks_and_tabs(line.text), "not NAME=VALUE");
+                continue;
+            }
+            const Setting* setting = named_setting(line.where, name, faults);
+            if (setting == nullptr) continue;
+            const auto value = value_of(*setting, text::trim_blanks_and_tabs(parts->second));
+            if (const auto* reason = std::get_if<std::string>(&value))
+                faults.add(line.where, name, *reason);
+            else
+                assignments.push_back({setting, std::get<std::int32_t>(value)});
+        }
+    }
+    return assignments;
+}
+
+/// Each setting a change alters, "NAME: OLD -> NEW", in page order.
+void tell_changes(const HostConfig& before, const HostConfig& after, std::ostream& out) {
+    for (const Setting& s : settings()) {
+        if (before.get(s.word) != after.get(s.word))
+            out << s.name << ": " << before.get(s.word) << " -> " << after.get(s.word) << '\n';
+    }
+}
+
+int change_settings(const Script& script, const files::GameDirectory& directory, int in, std::ostream& out,
+                    std::ostream& err) {
+    script::Faults faults;
+    const std::vector<Assignment> assignments = checked_assignments(script.changes, in, faults);
+    if (!faults.empty()) return faults.tell(program_name, err);
+
+    // The last assignment to a setting wins.
+    const auto changed = [&](HostConfig config) {
+        if (script.defaults) reset_host_config(config);
+        for (const Assignment& a : assignments) config.set(a.setting->word, a.value);
+        return config;
+    };
+    if (script.dry_run) {
+        const HostConfig before = record_to_change(script, directory);
+        tell_changes(before, changed(before), out);
+        return script::output_status(program_name, out, err);
+    }
+    // The lock is held from the read to the save, so that two commands
+    // changing one game at once each keep the other's change.
+    const files::DirectoryLock lock(files::folder_of(files::locate_file(directory, record_file_name)));
+    warn_of_blank_names(save_configuration(changed(record_to_change(script, directory)), directory), err);
     return 0;
 }
 
@@ -185,8 +249,9 @@ std::optional<std::string> script_usage_fault(const Script& script) {
     if (script.list) actions.push_back("--list");
     if (!script.get.empty()) actions.push_back("--get");
     if (script.diff) actions.push_back("--diff");
+    const bool changing = !script.changes.empty() || script.defaults;
     if (!script.changes.empty())
-        actions.push_back(script.changes.front().source == script::Change::Source::set ? "--set" : "--apply");
+        actions.push_back(script::option_of(script.changes.front().source));
     else if (script.defaults)
         actions.push_back("--defaults");
     if (script.report) actions.push_back("--report");
@@ -196,6 +261,13 @@ std::optional<std::string> script_usage_fault(const Script& script) {
         return std::string("--json goes with --list, --get or --diff");
     if (script.format == Format::html && !script.list && !script.diff)
         return std::string("--format=html goes with --list or --diff");
+    // The rules page marks what differs from the defaults, for the players;
+    // two games are compared for the host, in lines or JSON.
+    if (script.format == Format::html && script.diff_with)
+        return std::string("--format=html compares with the defaults, not with --diff=OTHER");
+    if (script.diff_with && text::trim_blanks(*script.diff_with).empty())
+        return std::string("--diff= names no game directory (--diff alone compares with the defaults)");
+    if (script.dry_run && !changing) return std::string("--dry-run goes with --set, --apply, --reset or --defaults");
     return std::nullopt;
 }
 
@@ -213,7 +285,7 @@ int run_script(const Script& script, const files::GameDirectory& directory, int 
             warn_of_blank_names(restore_configuration(directory), err);
             return 0;
         }
-        if (script.defaults || !script.changes.empty()) return change_settings(script, directory, in, err);
+        if (script.defaults || !script.changes.empty()) return change_settings(script, directory, in, out, err);
         return 0;
     } catch (const base::Failure& failure) {
         return script::tell_failure(program_name, failure, err);

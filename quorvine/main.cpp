@@ -15,6 +15,7 @@ constexpr cli::Option options[] = {
     {"set", Argument::required, "R.FIELD=TEXT", "rename a race (repeatable; all checked first)"},
     {"apply", Argument::required, "FILE", "rename races as FILE says ('-': standard input)"},
     {"restore", Argument::none, {}, "put back RACE.BAK, the names the last save replaced"},
+    {"dry-run", Argument::none, {}, "print the changes as R.FIELD: OLD -> NEW, write nothing", 'n'},
     {"json", Argument::none, {}, "with --list: print JSON"},
 };
 
@@ -24,7 +25,9 @@ constexpr std::string_view details =
     "code page 437; a character that has no code page 437 form, a control\n"
     "character or a text too long refuses the command, and nothing is written.\n"
     "FILE holds R.FIELD=TEXT lines, or lines as --list prints them; blank lines\n"
-    "and lines starting with # are skipped.\n"
+    "and lines starting with # are skipped. A change needs a game: RACE.NM or\n"
+    "KELVARD.HST in GAME-DIRECTORY. --dry-run checks a change as it would run\n"
+    "and prints each name it would change.\n"
     "\n"
     "Files in GAME-DIRECTORY: RACE.NM (read at the start, created empty when\n"
     "missing; written on S, keeping any bytes after its 682nd).\n"
@@ -41,6 +44,7 @@ constexpr cli::Program program{
         "(the current directory when none is given). With no option it opens the\n"
         "editor screen; the options list or change names without a screen.\n",
     .options = options,
+    .most_operands = 1,
     // The keys come from the tables the key loops use.
     .keys = quorvine::key_help,
     .details = details,
@@ -51,7 +55,8 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
     const quorvine::Script script{.list = command_line.has("list"),
                                   .changes = script::changes_given(command_line),
                                   .restore = command_line.has("restore"),
-                                  .json = command_line.has("json")};
+                                  .json = command_line.has("json"),
+                                  .dry_run = command_line.has("dry-run")};
     cli::StandardStreams standard;
     if (const auto reason = quorvine::script_usage_fault(script))
         return cli::usage_fault(program, *reason, standard.err());
@@ -68,7 +73,7 @@ int run_script(const cli::CommandLine& command_line, const files::GameDirectory&
 int main(int argc, char** argv) {
     const auto command_line = cli::read_command_line(program, argc, argv);
     if (command_line.exit_status) return *command_line.exit_status;
-    const auto directory = files::GameDirectory::from_operands(command_line.operands);
+    const auto directory = files::GameDirectory::from_operand(command_line.operand());
     if (!command_line.options.empty()) return run_script(command_line, directory);
     return console::run_on_terminal(program.name,
                                     [&](console::Console& con) { quorvine::run_quorvine(con, directory); });

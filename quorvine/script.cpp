@@ -1,15 +1,19 @@
 // The scripting options of quorvine: --list and --json read RACE.NM and
 // never write; --set and --apply check every change first and then save
-// RACE.NM as S does; --restore puts RACE.BAK back.
+// RACE.NM as S does, or with --dry-run tell what they would change;
+// --restore puts RACE.BAK back.
 
 #include "quorvine/script.hpp"
 
 #include <array>
+#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "base/shell_quote.hpp"
 #include "files/byte_file.hpp"
 #include "files/directory_lock.hpp"
+#include "files/file_failure.hpp"
 #include "race_names/race_names.hpp"
 #include "script/failure_line.hpp"
 #include "script/lock_wait.hpp"
@@ -22,6 +26,10 @@ namespace quorvine {
 namespace {
 
 constexpr std::string_view program_name = "quorvine";
+
+/// The host's settings record: a folder that holds it is a game, though
+/// its races may have no names yet.
+constexpr std::string_view record_file_name = "KELVARD.HST";
 
 using race_names::NameForm;
 
@@ -148,7 +156,41 @@ int list_names(const Script& script, const files::GameDirectory& directory, std:
     return script::output_status(program_name, out, err);
 }
 
-int change_names(const Script& script, const files::GameDirectory& directory, int in, std::ostream& err) {
+/// The names a change starts from: RACE.NM as stored, or fields of zeros,
+/// as the screen starts, in a game whose races have no names yet. A folder
+/// with neither RACE.NM nor KELVARD.HST is no game, and is refused: a
+/// script run in the wrong folder would leave a RACE.NM there.
+race_names::NameTable names_to_change(const files::GameDirectory& directory) {
+    const auto path = files::locate_file(directory, race_names::file_name);
+    race_names::NameTable table;
+    if (files::regular_file_exists(path, "read")) {
+        race_names::load_race_names(table, directory);
+    } else if (!files::is_ordinary_file(files::locate_file(directory, record_file_name))) {
+        const base::Failure missing = files::file_failure(ENOENT, "read", path);
+        if (!files::find_folder(directory)) throw missing;
+        throw base::Failure(
+            missing.what(), missing.path(),
+            missing.reason() + " (no " + std::string(record_file_name) + " either: not a game directory)");
+    }
+    return table;
+}
+
+/// Each field a change alters, "R.FIELD: 'OLD' -> 'NEW'", as --list shows
+/// them, in race and field order.
+void tell_changes(const race_names::NameTable& before, const race_names::NameTable& after, std::ostream& out) {
+    for (int race = 1; race <= race_names::race_count; ++race) {
+        for (const NamedField& f : named_fields) {
+            const std::string old_text = listed_text(before.field(race, f.form));
+            const std::string new_text = listed_text(after.field(race, f.form));
+            if (old_text != new_text)
+                out << race << '.' << f.name << ": " << base::quoted(old_text) << " -> " << base::quoted(new_text)
+                    << '\n';
+        }
+    }
+}
+
+int change_names(const Script& script, const files::GameDirectory& directory, int in, std::ostream& out,
+                 std::ostream& err) {
     script::Faults faults;
     std::vector<FieldChange> changes;
     for (const script::ScriptLine& line : script::script_lines(script.changes, in, faults)) {
@@ -159,16 +201,20 @@ int change_names(const Script& script, const files::GameDirectory& directory, in
     }
     if (!faults.empty()) return faults.tell(program_name, err);
 
-    // A game without RACE.NM starts from fields of zeros, as the screen
-    // does, without an empty file being made first; the last change to a
-    // field wins. The lock is held from the read to the save, so that two
-    // commands changing one game at once each keep the other's change.
-    const auto path = files::locate_file(directory, race_names::file_name);
-    const files::DirectoryLock lock(files::folder_of(path));
-    race_names::NameTable table;
-    if (files::regular_file_exists(path, "read")) race_names::load_race_names(table, directory);
-    for (const FieldChange& c : changes) table.set_field(c.race, c.form, c.bytes);
-    race_names::save_race_names(table, directory);
+    // The last change to a field wins.
+    const auto changed = [&](race_names::NameTable table) {
+        for (const FieldChange& c : changes) table.set_field(c.race, c.form, c.bytes);
+        return table;
+    };
+    if (script.dry_run) {
+        const race_names::NameTable before = names_to_change(directory);
+        tell_changes(before, changed(before), out);
+        return script::output_status(program_name, out, err);
+    }
+    // The lock is held from the read to the save, so that two commands
+    // changing one game at once each keep the other's change.
+    const files::DirectoryLock lock(files::folder_of(files::locate_file(directory, race_names::file_name)));
+    race_names::save_race_names(changed(names_to_change(directory)), directory);
     return 0;
 }
 
@@ -199,11 +245,11 @@ std::variant<std::string, Refusal> field_bytes(std::string_view text, std::size_
 std::optional<std::string> script_usage_fault(const Script& script) {
     std::vector<std::string_view> actions;
     if (script.list) actions.push_back("--list");
-    if (!script.changes.empty())
-        actions.push_back(script.changes.front().source == script::Change::Source::set ? "--set" : "--apply");
+    if (!script.changes.empty()) actions.push_back(script::option_of(script.changes.front().source));
     if (script.restore) actions.push_back("--restore");
     if (actions.size() > 1) return std::string(actions[0]) + " cannot be combined with " + std::string(actions[1]);
     if (script.json && !script.list) return std::string("--json goes with --list");
+    if (script.dry_run && script.changes.empty()) return std::string("--dry-run goes with --set or --apply");
     return std::nullopt;
 }
 
@@ -213,7 +259,7 @@ int run_script(const Script& script, const files::GameDirectory& directory, int 
     const script::LockWaitOnStderr lock_wait(program_name, err);
     try {
         if (script.list) return list_names(script, directory, out, err);
-        if (!script.changes.empty()) return change_names(script, directory, in, err);
+        if (!script.changes.empty()) return change_names(script, directory, in, out, err);
         if (script.restore) {
             race_names::restore_race_names(directory);
             return 0;

@@ -2,7 +2,8 @@
 // quorvine without the screen: the names of the eleven races listed, or
 // changed by race and field, for scripts and cron. Names are UTF-8 on the
 // command line and in files, code page 437 bytes in RACE.NM; every change
-// is checked before anything is written.
+// is checked before anything is written, and made only in a game: a folder
+// that holds RACE.NM or KELVARD.HST.
 
 #include <iosfwd>
 #include <optional>
@@ -22,6 +23,7 @@ struct Script {
     std::vector<script::Change> changes = {};  ///< --set and --apply, in the order given
     bool restore = false;                      ///< RACE.BAK back
     bool json = false;                         ///< one JSON document instead of lines
+    bool dry_run = false;                      ///< print each change a change would make, write nothing
 };
 
 /// Why the options cannot go together (for the usage fault); nothing when they can.

@@ -97,11 +97,21 @@ void read_file_lines(const std::string& name, std::vector<ScriptLine>& lines, Fa
 
 int standard_input() { return ::fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF ? -1 : STDIN_FILENO; }
 
+std::string_view option_of(Change::Source source) {
+    switch (source) {
+        case Change::Source::set: return "--set";
+        case Change::Source::apply: return "--apply";
+        case Change::Source::reset: return "--reset";
+    }
+    return "--set";
+}
+
 std::vector<Change> changes_given(const cli::CommandLine& command_line) {
     std::vector<Change> changes;
     for (const cli::Given& given : command_line.options) {
         if (given.name == "set") changes.push_back({Change::Source::set, given.value});
         if (given.name == "apply") changes.push_back({Change::Source::apply, given.value});
+        if (given.name == "reset") changes.push_back({Change::Source::reset, given.value});
     }
     return changes;
 }
@@ -109,6 +119,7 @@ std::vector<Change> changes_given(const cli::CommandLine& command_line) {
 std::vector<ScriptLine> script_lines(const std::vector<Change>& changes, int standard_input, Faults& faults) {
     std::vector<ScriptLine> lines;
     for (const Change& change : changes) {
+        if (change.source == Change::Source::reset) continue;
         if (change.source == Change::Source::set)
             lines.push_back({"", change.text});
         else if (change.text == "-")

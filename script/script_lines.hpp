@@ -15,14 +15,18 @@
 
 namespace script {
 
-/// A --set value or an --apply file, in the order given.
+/// A --set value, an --apply file or a --reset name, in the order given.
 struct Change {
-    enum class Source { set, apply };
+    enum class Source { set, apply, reset };
     Source source;
-    std::string text;  ///< the assignment, or the file name ("-": standard input)
+    std::string text;  ///< the assignment, the file name ("-": standard input), or the name reset
 };
 
-/// The --set values and --apply files of a command line, in the order given.
+/// The option a change was given with: "--set", "--apply", "--reset".
+std::string_view option_of(Change::Source source);
+
+/// The --set values, --apply files and --reset names of a command line, in
+/// the order given.
 std::vector<Change> changes_given(const cli::CommandLine& command_line);
 
 /// One assignment to check, and where it came from for fault lines: empty
@@ -52,7 +56,8 @@ int standard_input();
 
 class Faults;
 
-/// The assignments of the changes in order: a --set value as it stands, and
+/// The assignments of the changes in order (a --reset, which assigns no
+/// text, is the program's own to check): a --set value as it stands, and
 /// the lines of an --apply file that say something (blank lines and lines
 /// beginning with '#' are left out; a carriage return before the line end
 /// is dropped). "-" reads `standard_input`. An input larger than

@@ -23,6 +23,7 @@ constexpr cli::Program program{
         "GAME-DIRECTORY is the current directory when none is given; blanks in it\n"
         "are dropped, and file names in it are matched without regard to case.\n",
     .options = options,
+    .most_operands = 1,
     .details =
         "Files in GAME-DIRECTORY: TONS.HST (read; written by the host), RACE.NM\n"
         "(race adjectives, read), TONS.LOG (written by --format=text).\n"
@@ -45,7 +46,7 @@ constexpr cli::Program program{
 int main(int argc, char** argv) {
     const auto command_line = cli::read_command_line(program, argc, argv);
     if (command_line.exit_status) return *command_line.exit_status;
-    const auto directory = tons::tons_directory(command_line.operands);
+    const auto directory = tons::tons_directory(command_line.operand());
     auto format = tons::Format::text;
     for (const std::string& name : command_line.values("format")) {
         const auto named = tons::format_named(name);

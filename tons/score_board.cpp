@@ -31,12 +31,10 @@ constexpr std::string_view host_required = " Host 3.2 Beta 3e or better required
 
 }  // namespace
 
-files::GameDirectory tons_directory(const std::vector<std::string>& words) {
+files::GameDirectory tons_directory(std::string_view operand) {
     std::string typed;
-    for (const auto& word : words) {
-        for (char c : word) {
-            if (c != ' ') typed += c;
-        }
+    for (char c : operand) {
+        if (c != ' ') typed += c;
     }
     return files::GameDirectory::from_typed(typed);
 }

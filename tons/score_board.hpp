@@ -3,8 +3,7 @@
 // TONS.LOG and shown as plain lines, or the two lines that tell a missing
 // TONS.HST.
 
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "console/console.hpp"
 #include "files/game_directory.hpp"
@@ -12,10 +11,9 @@
 
 namespace tons {
 
-/// The game directory from the command-line words (those before the first
-/// option): joined, every blank dropped, a backslash appended unless the
-/// text ends in a separator.
-files::GameDirectory tons_directory(const std::vector<std::string>& words);
+/// The game directory from the command line's one operand: every blank
+/// dropped, a backslash appended unless the text ends in a separator.
+files::GameDirectory tons_directory(std::string_view operand);
 
 /// The whole program on a console: the banner, then the two error lines
 /// when TONS.HST is missing (exit status 1), else TONS.LOG written and the

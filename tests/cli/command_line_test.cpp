@@ -12,9 +12,15 @@ constexpr cli::Option options[] = {
     {.name = "get", .argument = cli::Argument::required, .value_name = "NAME", .help = "show a value"},
     {.name = "list", .help = "list every value"},
     {.name = "level", .argument = cli::Argument::required, .value_name = "N", .help = "choose a level"},
+    {.name = "near", .argument = cli::Argument::optional, .value_name = "DIR", .help = "compare"},
+    {.name = "quiet", .help = "say nothing", .short_name = 'q'},
 };
-constexpr cli::Program program{
-    .name = "tool", .operands = "[DIR]", .summary = "Does things.\n", .options = options, .details = "More.\n"};
+constexpr cli::Program program{.name = "tool",
+                               .operands = "[DIR]",
+                               .summary = "Does things.\n",
+                               .options = options,
+                               .most_operands = 2,
+                               .details = "More.\n"};
 
 struct Parsed {
     cli::CommandLine line;
@@ -35,15 +41,32 @@ Parsed run(std::vector<std::string> args) {
 }
 
 TEST(CommandLine, OptionsInTheOrderGivenAndOperandsAnywhere) {
-    const Parsed r = run({"my", "--get", "a", "--list", "games", "--get=b", "--", "--not-an-option"});
+    const Parsed r = run({"my", "--get", "a", "--list", "--get=b", "--", "--not-an-option"});
     EXPECT_FALSE(r.line.exit_status);
-    EXPECT_EQ(r.line.operands, (std::vector<std::string>{"my", "games", "--not-an-option"}));
+    EXPECT_EQ(r.line.operands, (std::vector<std::string>{"my", "--not-an-option"}));
+    EXPECT_EQ(r.line.operand(), "my");
     EXPECT_EQ(r.line.values("get"), (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(r.line.has("list"));
     EXPECT_FALSE(r.line.has("level"));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(run({"--li"}).line.has("list"), true) << "an unambiguous abbreviation";
     EXPECT_EQ(run({"/x-is-a-path"}).line.operands, (std::vector<std::string>{"/x-is-a-path"}));
+    EXPECT_EQ(run({}).line.operand(), "");
+}
+
+TEST(CommandLine, ShortNamesAndOptionalValues) {
+    const Parsed r = run({"-q", "--near", "here", "--near=there", "--near=", "--quiet"});
+    EXPECT_FALSE(r.line.exit_status) << r.err;
+    ASSERT_EQ(r.line.options.size(), 5U);
+    EXPECT_EQ(r.line.options[0].name, "quiet");
+    // An optional value is given only joined to its option: the next word is an operand.
+    EXPECT_FALSE(r.line.options[1].has_value);
+    EXPECT_EQ(r.line.operands, (std::vector<std::string>{"here"}));
+    EXPECT_TRUE(r.line.options[2].has_value);
+    EXPECT_EQ(r.line.options[2].value, "there");
+    EXPECT_TRUE(r.line.options[3].has_value) << "--near= is not --near";
+    EXPECT_EQ(r.line.options[3].value, "");
+    EXPECT_EQ(r.line.options[4].name, "quiet");
 }
 
 TEST(CommandLine, HelpIsMadeFromTheOptionTable) {
@@ -55,11 +78,13 @@ TEST(CommandLine, HelpIsMadeFromTheOptionTable) {
                   "Does things.\n"
                   "\n"
                   "Options:\n"
-                  "  -h, --help      show this help and exit\n"
-                  "  -V, --version   show the version and exit\n"
-                  "      --get=NAME  show a value\n"
-                  "      --list      list every value\n"
-                  "      --level=N   choose a level\n"
+                  "  -h, --help        show this help and exit\n"
+                  "  -V, --version     show the version and exit\n"
+                  "      --get=NAME    show a value\n"
+                  "      --list        list every value\n"
+                  "      --level=N     choose a level\n"
+                  "      --near[=DIR]  compare\n"
+                  "  -q, --quiet       say nothing\n"
                   "A long option may be shortened while no other starts the same: --he is --help.\n"
                   "\n"
                   "More.\n"
@@ -100,6 +125,13 @@ TEST(CommandLine, UsageFaultsNameTheProgramAndEndWithStatus2) {
         {{"--get"}, "tool: option '--get' requires an argument\n"},
         {{"--list=3"}, "tool: option '--list' doesn't allow an argument\n"},
         {{"--l"}, "tool: option '--l' is ambiguous\n"},
+        {{"--quiet=yes"}, "tool: option '--quiet' doesn't allow an argument\n"},
+        {{"-qx"}, "tool: invalid option -- 'x'\n"},
+        // More operands than the program takes: the shell split a name with blanks.
+        {{"my", "new", "game"},
+         "tool: extra operand 'game'\ntool: to give one name with blanks, quote it: 'my new game'\n"},
+        {{"a", "--list", "b", "c\x1b[2J"},
+         "tool: extra operand 'c'$'\\033''[2J'\ntool: to give one name with blanks, quote it: 'a b c'$'\\033''[2J'\n"},
     };
     for (const auto& [args, message] : cases) {
         const Parsed r = run(args);

@@ -32,20 +32,20 @@ TEST(GameDirectory, TextIsUpperCaseWithASeparatorAppended) {
     }
 }
 
-TEST(GameDirectory, OperandsAreJoinedByBlanksAndTrimmed) {
+TEST(GameDirectory, TheOperandIsTrimmedAndKeepsTheBlanksInside) {
     struct Case {
-        std::vector<std::string> words;
+        const char* operand;
         const char* text;
     };
     const Case cases[] = {
-        {{}, ""},
-        {{"  c:\\games\\war  "}, "C:\\GAMES\\WAR\\"},
-        {{"c:\\games\\war\\"}, "C:\\GAMES\\WAR\\"},
-        {{"my", "game"}, "MY GAME\\"},
-        {{"   "}, ""},
-        {{"/srv/game/"}, "/SRV/GAME/"},
+        {"", ""},
+        {"  c:\\games\\war  ", "C:\\GAMES\\WAR\\"},
+        {"c:\\games\\war\\", "C:\\GAMES\\WAR\\"},
+        {"my game", "MY GAME\\"},
+        {"   ", ""},
+        {"/srv/game/", "/SRV/GAME/"},
     };
-    for (const auto& c : cases) EXPECT_EQ(GameDirectory::from_operands(c.words).text, c.text) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(GameDirectory::from_operand(c.operand).text, c.text) << c.text;
 }
 
 TEST(GameDirectory, NamesAreMatchedExactlyThenIgnoringCase) {

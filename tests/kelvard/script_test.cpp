@@ -203,10 +203,10 @@ TEST(KelvardScript, RefusedCommandsWriteNothing) {
         {{"mine_fields=2"}, "", "kelvard: mine_fields: 2 is not yes or no\n"},
         {{"mine_fields=maybe"}, "", "kelvard: mine_fields: maybe is not yes or no\n"},
         {{"nosuch=1"}, "", "kelvard: nosuch: no such setting\n"},
-        {{"tax_rate=100"}, "", "kelvard: tax_rate: no such setting\n"},
-        {{"tax_rate.0=100"}, "", "kelvard: tax_rate.0: no such setting\n"},
-        {{"tax_rate.12=100"}, "", "kelvard: tax_rate.12: no such setting\n"},
-        {{"small_meteor_min.0=5"}, "", "kelvard: small_meteor_min.0: no such setting\n"},
+        {{"tax_rat.3=100"}, "", "kelvard: tax_rat.3: no such setting; did you mean tax_rate.3?\n"},
+        {{"tax_rate.12=100"},
+         "",
+         "kelvard: tax_rate.12: no such setting; tax_rate is a table: tax_rate.1 \u2026 tax_rate.11\n"},
         {{"mine_hit_odds"}, "", "kelvard: mine_hit_odds: not NAME=VALUE\n"},
         {{"=5"}, "", "kelvard: =5: not NAME=VALUE\n"},
         {{"mine\x1b[2Jhit=1"}, "", "kelvard: 'mine'$'\\033''[2Jhit': no such setting\n"},
@@ -223,6 +223,184 @@ TEST(KelvardScript, RefusedCommandsWriteNothing) {
     };
     test::expect_refused(kelvard::run_script, refusals, "house.cfg",
                          [](const test::TempDir& dir) { write_game(dir, house_rules()); });
+}
+
+/// A command of one --reset.
+Script resetting(const std::string& name) {
+    Script s;
+    s.changes.push_back({script::Change::Source::reset, name});
+    return s;
+}
+
+// A name that names no setting is told with what it may have meant, alike
+// for --get, --set and --reset: the closest names, or the table a name
+// without its element belongs to.
+TEST(KelvardScript, UnknownNamesAreToldWithTheClosestNamesOrTheirTable) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"tax_rat.3", "did you mean tax_rate.3?"},
+        {"TAX_RATE.3", "did you mean tax_rate.3?"},        // letter case counts, but not for the hint
+        {"mine_hti_odds", "did you mean mine_hit_odds?"},  // two neighbours swapped
+        {"mine-hit-odds", "did you mean mine_hit_odds?"},  // two changed
+        {"mine_sweep_rage", "did you mean mine_sweep_rate or mine_sweep_range?"},
+        {"smal_meteor_min.5", "did you mean small_meteor_min.1, small_meteor_min.2 or small_meteor_min.3?"},
+        {"tax_rate", "tax_rate is a table: tax_rate.1 \u2026 tax_rate.11"},
+        {"Tax_Rate.0", "tax_rate is a table: tax_rate.1 \u2026 tax_rate.11"},
+        {"small_meteor_min.x", "small_meteor_min is a table: small_meteor_min.1 \u2026 small_meteor_min.4"},
+        {"nosuch", ""},
+        {"mine_detect", ""},  // six edits from mine_detect_range: too far to be a slip
+    };
+    test::TempDir dir;
+    write_game(dir, house_rules());
+    const auto before = test::folder_contents(dir.path());
+    for (const auto& [name, hint] : cases) {
+        const std::string told = "kelvard: " + name + ": no such setting" + (hint.empty() ? "" : "; " + hint) + "\n";
+        Script get;
+        get.get = {"mine_hit_odds", name};
+        for (const Script& s : {get, setting({name + "=1"}), resetting(name)}) {
+            const Outcome o = run(s, dir);
+            EXPECT_EQ(o.status, 2) << name;
+            EXPECT_EQ(o.err, told);
+            EXPECT_EQ(o.out, "");
+        }
+    }
+    EXPECT_EQ(test::folder_contents(dir.path()), before);
+}
+
+/// "NAME: OLD -> NEW" for each setting whose value differs between two
+/// --list outputs, in their order.
+std::string changed_lines(const std::string& listed_before, const std::string& listed_after) {
+    std::istringstream a(listed_before), b(listed_after);
+    std::string changes;
+    for (std::string old_line, new_line; std::getline(a, old_line) && std::getline(b, new_line);) {
+        const auto equals = old_line.find('=');
+        if (old_line != new_line)
+            changes += old_line.substr(0, equals) + ": " + old_line.substr(equals + 1) + " -> " +
+                       new_line.substr(equals + 1) + "\n";
+    }
+    return changes;
+}
+
+// --dry-run tells each change the command would make, in page order, and
+// writes nothing; the command then makes exactly those changes. --set,
+// --apply and --reset take effect in the order given.
+TEST(KelvardScript, DryRunTellsTheChangesThatTheCommandThenMakes) {
+    test::TempDir dir;
+    write_game(dir, house_rules());
+    test::write_file(dir / "house.cfg", "tax_rate.3=250\nweb_hit_odds=9\n");
+    Script s = setting({"mine_fields=on", "gravity_wells=off", "mine_hit_odds=9", "tax_rate.4=300"});
+    for (const char* name : {"mine_hit_odds", "tax_rate.3", "max_planet_income", "colonizer_recycle_rate"})
+        s.changes.push_back({script::Change::Source::reset, name});
+    s.changes.push_back({script::Change::Source::apply, (dir / "house.cfg").string()});
+    s.dry_run = true;
+    const std::string listed = run(listing(), dir).out;
+    const auto before = test::folder_contents(dir.path());
+
+    const Outcome dry = run(s, dir);
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.err, "");
+    EXPECT_EQ(dry.out,
+              "mine_fields: 0 -> 1\n"
+              "tax_rate.4: 100 -> 300\n"
+              "mine_hit_odds: 7 -> 1\n"
+              "web_hit_odds: 5 -> 9\n"
+              "gravity_wells: 1 -> 0\n"
+              "max_planet_income: 30000 -> 5000\n")
+        << "a reset after a set wins, and a set after a reset; an unchanged value is not told";
+    EXPECT_EQ(test::folder_contents(dir.path()), before) << "a dry run writes nothing";
+
+    s.dry_run = false;
+    ASSERT_EQ(run(s, dir).status, 0);
+    EXPECT_EQ(changed_lines(listed, run(listing(), dir).out), dry.out);
+
+    // Nothing to change: nothing told.
+    Script same = setting({"mine_hit_odds=1"});
+    same.dry_run = true;
+    const Outcome unchanged = run(same, dir);
+    EXPECT_EQ(unchanged.status, 0);
+    EXPECT_EQ(unchanged.out + unchanged.err, "");
+}
+
+// A change needs the game's KELVARD.HST: a script run in the wrong folder
+// (a cron line without its game directory) is refused, dry run or not, and
+// leaves nothing there. --defaults starts a new game from the defaults.
+TEST(KelvardScript, AChangeNeedsTheRecordOrDefaultsToStartANewGame) {
+    test::TempDir dir;
+    for (const bool dry_run : {false, true}) {
+        for (Script s : {setting({"mine_hit_odds=5"}), applying("-"), resetting("mine_hit_odds")}) {
+            s.dry_run = dry_run;
+            const Outcome o = run(s, dir, "mine_hit_odds=5\n");
+            EXPECT_EQ(o.status, 1);
+            EXPECT_EQ(o.err, "kelvard: " + (dir / "KELVARD.HST").string() +
+                                 ": No such file or directory (--defaults starts a new game)\n");
+            EXPECT_EQ(o.out, "");
+            EXPECT_TRUE(test::folder_entries(dir.path()).empty());
+        }
+    }
+
+    // A dry run of a new game tells every setting whose default is not the
+    // zero the record starts from, and still writes nothing.
+    Script start = setting({"mine_hit_odds=5"});
+    start.defaults = true;
+    start.dry_run = true;
+    const Outcome dry = run(start, dir);
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    const auto told = static_cast<std::size_t>(std::count(dry.out.begin(), dry.out.end(), '\n'));
+    const auto non_zero = std::count_if(kelvard::settings().begin(), kelvard::settings().end(),
+                                        [](const kelvard::Setting& x) { return x.default_value != 0; });
+    EXPECT_EQ(told, static_cast<std::size_t>(non_zero));
+    EXPECT_EQ(dry.out.rfind("colonizer_recycle_rate: 0 -> 75\n", 0), 0U) << dry.out;
+    EXPECT_NE(dry.out.find("\nmine_hit_odds: 0 -> 5\n"), std::string::npos);
+    EXPECT_TRUE(test::folder_entries(dir.path()).empty());
+
+    start.dry_run = false;
+    ASSERT_EQ(run(start, dir).status, 0);
+    HostConfig expected = test::default_config();
+    expected.set(word("mine_hit_odds"), 5);
+    EXPECT_EQ(record_of(dir).bytes, expected.bytes);
+}
+
+// --diff=OTHER compares with another game instead of the defaults: this
+// game's values where the two differ, or in JSON both values.
+TEST(KelvardScript, DiffWithAnotherGame) {
+    test::TempDir a, b, none;
+    write_game(a, house_rules());
+    HostConfig other = house_rules();
+    other.set(word("mine_hit_odds"), 1);
+    other.set(word("tax_rate", 3), 100);
+    other.set(word("gravity_wells"), 0);
+    write_game(b, other);
+
+    Script diff{.diff = true, .diff_with = b.path().string()};
+    const Outcome lines = run(diff, a);
+    EXPECT_EQ(lines.status, 0) << lines.err;
+    EXPECT_EQ(lines.out, "tax_rate.3=250\nmine_hit_odds=7\ngravity_wells=1\n");
+    // Applied to the other game, they make it the same.
+    test::write_file(b / "a.cfg", lines.out);
+    ASSERT_EQ(run(applying((b / "a.cfg").string()), b).status, 0);
+    EXPECT_EQ(run(diff, a).out, "");
+
+    diff.diff_with = none.path().string() + "/../" + none.path().filename().string();  // as a path may be typed
+    diff.format = kelvard::Format::json;
+    test::write_file(none / "KELVARD.HST", test::Bytes(other.bytes.begin(), other.bytes.end()));
+    const auto document = nlohmann::json::parse(run(diff, a).out);
+    ASSERT_EQ(document.size(), 3U);
+    EXPECT_EQ(document[1], nlohmann::json::parse(R"({"name": "mine_hit_odds", "page": 8, "line": 13,
+        "label": "Odds of hitting a mine per L/Y", "kind": "percent", "value": 7, "other": 1, "default": 1,
+        "min": 1, "max": 100})"));
+
+    // Either game without a record: refused as --list refuses it.
+    test::TempDir empty;
+    diff.format = kelvard::Format::text;
+    diff.diff_with = empty.path().string();
+    const Outcome missing_other = run(diff, a);
+    EXPECT_EQ(missing_other.status, 1);
+    EXPECT_EQ(missing_other.err, "kelvard: " + (empty / "KELVARD.HST").string() + ": No such file or directory\n");
+    diff.diff_with = a.path().string();
+    const Outcome missing_this = run(diff, empty);
+    EXPECT_EQ(missing_this.status, 1);
+    EXPECT_EQ(missing_this.err, "kelvard: " + (empty / "KELVARD.HST").string() + ": No such file or directory\n");
+    EXPECT_EQ(missing_this.out + missing_other.out, "");
+    EXPECT_TRUE(test::folder_entries(empty.path()).empty());
 }
 
 TEST(KelvardScript, FaultsOnStandardInputNameIt) {
@@ -442,6 +620,8 @@ TEST(KelvardScript, OptionsThatCannotGoTogether) {
     Script defaults_and_report{.defaults = true, .report = true};
     Script apply_and_get = applying("-");
     apply_and_get.get = {"mine_hit_odds"};
+    Script reset_and_list = resetting("mine_hit_odds");
+    reset_and_list.list = true;
     const Case cases[] = {
         {Script{.list = true, .diff = true}, "--list cannot be combined with --diff"},
         {set_and_list, "--list cannot be combined with --set"},
@@ -452,12 +632,21 @@ TEST(KelvardScript, OptionsThatCannotGoTogether) {
         {Script{.defaults = true, .format = kelvard::Format::json}, "--json goes with --list, --get or --diff"},
         {Script{.get = {"mine_hit_odds"}, .format = kelvard::Format::html}, "--format=html goes with --list or --diff"},
         {Script{.report = true, .format = kelvard::Format::html}, "--format=html goes with --list or --diff"},
+        {Script{.diff = true, .format = kelvard::Format::html, .diff_with = "other"},
+         "--format=html compares with the defaults, not with --diff=OTHER"},
+        {Script{.diff = true, .diff_with = " "},
+         "--diff= names no game directory (--diff alone compares with the defaults)"},
+        {Script{.list = true, .dry_run = true}, "--dry-run goes with --set, --apply, --reset or --defaults"},
+        {Script{.restore = true, .dry_run = true}, "--dry-run goes with --set, --apply, --reset or --defaults"},
+        {reset_and_list, "--list cannot be combined with --reset"},
     };
     for (const Case& c : cases) EXPECT_EQ(kelvard::script_usage_fault(c.script), c.reason);
     Script defaults_and_set = set;
     defaults_and_set.defaults = true;
-    for (const Script& fine : {set, defaults_and_set, Script{.get = {"a", "b"}, .format = kelvard::Format::json},
-                               Script{.diff = true, .format = kelvard::Format::html}, listing()})
+    for (const Script& fine :
+         {set, defaults_and_set, Script{.get = {"a", "b"}, .format = kelvard::Format::json},
+          Script{.diff = true, .format = kelvard::Format::html}, listing(), Script{.defaults = true, .dry_run = true},
+          Script{.diff = true, .format = kelvard::Format::json, .diff_with = "other"}})
         EXPECT_EQ(kelvard::script_usage_fault(fine), std::nullopt);
 }
 

@@ -165,6 +165,10 @@ TEST(QuorvineScript, CodePage437BothWays) {
         << "13 characters, 26 bytes of UTF-8";
 }
 
+// A folder with neither RACE.NM nor KELVARD.HST is no game: a change there
+// (a cron line without its game directory) is refused, dry run or not, and
+// leaves nothing. A game whose races have no names yet starts from fields
+// of zeros, as the screen does.
 TEST(QuorvineScript, AGameWithoutRaceNames) {
     test::TempDir dir;
     const Outcome listed = run(Script{.list = true}, dir);
@@ -173,12 +177,52 @@ TEST(QuorvineScript, AGameWithoutRaceNames) {
     EXPECT_EQ(listed.err, "quorvine: " + (dir / "RACE.NM").string() + ": No such file or directory\n");
     EXPECT_TRUE(test::folder_entries(dir.path()).empty()) << "reading makes no file";
 
+    for (const bool dry_run : {false, true}) {
+        for (Script s : {setting({"2.long=Second"}), applying("-")}) {
+            s.dry_run = dry_run;
+            const Outcome refused = run(s, dir, "2.long=Second\n");
+            EXPECT_EQ(refused.status, 1);
+            EXPECT_EQ(refused.err, "quorvine: " + (dir / "RACE.NM").string() +
+                                       ": No such file or directory (no KELVARD.HST either: not a game directory)\n");
+            EXPECT_EQ(refused.out, "");
+            EXPECT_TRUE(test::folder_entries(dir.path()).empty());
+        }
+    }
+
+    test::write_file(dir / "KELVARD.HST", test::Bytes(336, 0));
     ASSERT_EQ(run(setting({"2.long=Second"}), dir).status, 0);
     test::Bytes expected(682, 0);
     const std::string field = test::padded("Second", 30);
     std::copy(field.begin(), field.end(), expected.begin() + 30);
     EXPECT_EQ(test::read_file(dir / "RACE.NM"), expected) << "the other fields are zeros, as the screen saves them";
     EXPECT_EQ(run(Script{.list = true}, dir).out.rfind("1\t\t\t\n2\tSecond\t\t\n3\t\t\t\n", 0), 0U);
+}
+
+// --dry-run tells each name the command would change, as --list shows it,
+// and writes nothing; the command then makes exactly those changes.
+TEST(QuorvineScript, DryRunTellsTheChangesThatTheCommandThenMakes) {
+    test::TempDir dir;
+    test::write_file(dir / "RACE.NM", test::bytes_of(test::sample_names()));
+    Script s = setting({"3.adjective=Tholiän", "4.long=The Ninefold Hive", "6.long=", "11.short=Ten", "11.short=It's"});
+    s.dry_run = true;
+    const auto before = test::folder_contents(dir.path());
+
+    const Outcome dry = run(s, dir);
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.err, "");
+    EXPECT_EQ(dry.out,
+              "3.adjective: 'Daskari' -> 'Tholiän'\n"
+              "6.long: 'The Grey Tide' -> ''\n"
+              "11.short: 'Meridians' -> 'It'\\''s'\n")
+        << "in race and field order, the last change to a field told; an unchanged name is not told";
+    EXPECT_EQ(test::folder_contents(dir.path()), before) << "a dry run writes nothing";
+
+    s.dry_run = false;
+    ASSERT_EQ(run(s, dir).status, 0);
+    const std::string after = run(Script{.list = true}, dir).out;
+    EXPECT_NE(after.find("\n3\tThe Corsair Union of Dask\tDaskari\tTholiän\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("\n6\t\tTidefolk\tTidal\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("\n11\tThe Last Meridian\tIt's\tMeridian\n"), std::string::npos) << after;
 }
 
 // Every save keeps the RACE.NM it replaces as RACE.BAK, tail and all;
@@ -233,6 +277,10 @@ TEST(QuorvineScript, OptionsThatCannotGoTogether) {
     EXPECT_EQ(quorvine::script_usage_fault(Script{.list = true, .restore = true}),
               "--list cannot be combined with --restore");
     EXPECT_EQ(quorvine::script_usage_fault(Script{.json = true}), "--json goes with --list");
+    EXPECT_EQ(quorvine::script_usage_fault(Script{.list = true, .dry_run = true}),
+              "--dry-run goes with --set or --apply");
+    EXPECT_EQ(quorvine::script_usage_fault(Script{.restore = true, .dry_run = true}),
+              "--dry-run goes with --set or --apply");
     EXPECT_EQ(quorvine::script_usage_fault(Script{.list = true, .json = true}), std::nullopt);
 }
 

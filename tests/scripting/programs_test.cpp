@@ -64,16 +64,58 @@ TEST(ScriptingPrograms, KelvardSetsReadsAndCopiesSettingsWithoutATerminal) {
         << "the game directory in any case";
     EXPECT_TRUE(fs::exists(a / "game" / "CONFIG.TXT"));
 
-    // One game's settings to another through a pipe; a directory with a blank.
-    const Ran copied =
-        run(kelvard + " --list game | " + kelvard + " --apply - " + quoted((b / "new game").string()), a.path());
+    // One game's settings to a new one through a pipe; a directory with a blank.
+    const Ran copied = run(
+        kelvard + " --list game | " + kelvard + " --defaults --apply - " + quoted((b / "new game").string()), a.path());
     EXPECT_EQ(copied.status, 0) << copied.err;
     const std::string listed = run(kelvard + " --list game", a.path()).out;
-    EXPECT_EQ(run(kelvard + " --list new game", b.path()).out, listed);
+    EXPECT_EQ(run(kelvard + " --list 'new game'", b.path()).out, listed);
 
     const auto json = nlohmann::json::parse(run(kelvard + " --list --json game", a.path()).out);
     ASSERT_EQ(json.size(), 146U);
     EXPECT_EQ(json[0].at("name"), "colonizer_recycle_rate");
+}
+
+// A cron line that forgot its game directory runs in the home folder: no
+// change makes a game there. A dry run (-n) tells the changes, and
+// --diff=OTHER compares two games.
+TEST(ScriptingPrograms, ChangesNeedAGameDryRunsTellAndTwoGamesCompare) {
+    test::TempDir home;
+    copy_sample(home / "game");
+    fs::create_directory(home / "other");
+    const std::pair<std::string, std::string> refused[] = {
+        {kelvard + " --set mine_hit_odds=5",
+         "kelvard: KELVARD.HST: No such file or directory (--defaults starts a new game)\n"},
+        {kelvard + " --reset mine_hit_odds other",
+         "kelvard: other/KELVARD.HST: No such file or directory (--defaults starts a new game)\n"},
+        {quorvine + " -n --set 1.long=Abc",
+         "quorvine: RACE.NM: No such file or directory (no KELVARD.HST either: not a game directory)\n"},
+    };
+    const auto before = test::folder_contents(home / "game");
+    for (const auto& [command, told] : refused) {
+        const Ran r = run(command, home.path());
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_EQ(r.err, told);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(test::folder_entries(home.path()), (std::vector<std::string>{"game", "other"}))
+        << "nothing made in the home folder";
+    EXPECT_TRUE(test::folder_entries(home / "other").empty());
+
+    const Ran dry =
+        run(kelvard + " -n --set mine_hit_odds=9 --reset=tax_rate.1 --set gravity_wells=0 game", home.path());
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out, "mine_hit_odds: 1 -> 9\ngravity_wells: 1 -> 0\n");
+    EXPECT_EQ(test::folder_contents(home / "game"), before);
+
+    const Ran started = run(kelvard + " --defaults --set mine_hit_odds=9 other", home.path());
+    EXPECT_EQ(started.status, 0) << started.err;
+    const Ran compared = run(kelvard + " --diff=game other", home.path());
+    EXPECT_EQ(compared.status, 0) << compared.err;
+    // The new game's values where the sample game's differ: its own house
+    // rules, and the defaults where the sample has its own.
+    EXPECT_EQ(compared.out,
+              "colonizer_recycle_rate=75\nisotope_mutation_rate=5\nmine_hit_odds=9\nmax_planet_income=5000\n");
 }
 
 TEST(ScriptingPrograms, QuorvineTakesUtf8WhateverTheLocale) {
@@ -159,6 +201,24 @@ TEST(ScriptingPrograms, UsageFaultsAndRefusalsWriteNothing) {
          "quorvine: --json goes with --list\nTry 'quorvine --help' for more information.\n"},
         {tons + " --format=xml game", 2,
          "tons: invalid format 'xml' (text, csv, json or html)\nTry 'tons --help' for more information.\n"},
+        {kelvard + " --diff=game --format=html game", 2,
+         "kelvard: --format=html compares with the defaults, not with --diff=OTHER\n"
+         "Try 'kelvard --help' for more information.\n"},
+        {kelvard + " -n --report game", 2,
+         "kelvard: --dry-run goes with --set, --apply, --reset or --defaults\n"
+         "Try 'kelvard --help' for more information.\n"},
+        // A name with blanks the shell split: one directory, never two words joined.
+        {kelvard + " --set mine_hit_odds=3 my game", 2,
+         "kelvard: extra operand 'game'\nkelvard: to give one name with blanks, quote it: 'my game'\n"
+         "Try 'kelvard --help' for more information.\n"},
+        {quorvine + " --list my new game", 2,
+         "quorvine: extra operand 'new'\nquorvine: to give one name with blanks, quote it: 'my new game'\n"
+         "Try 'quorvine --help' for more information.\n"},
+        {tons + " ga me", 2,
+         "tons: extra operand 'me'\ntons: to give one name with blanks, quote it: 'ga me'\n"
+         "Try 'tons --help' for more information.\n"},
+        {kelvard + " --set mine_hit_odds=3 game/missing", 1,
+         "kelvard: game/missing/KELVARD.HST: No such file or directory\n"},
         {kelvard + " --list game/missing", 1, "kelvard: game/missing/KELVARD.HST: No such file or directory\n"},
         {kelvard + " --apply nothere.cfg game", 1, "kelvard: nothere.cfg: No such file or directory\n"},
         {"timeout 10 " + kelvard + " --get mine_hit_odds fifo", 1, "kelvard: fifo/KELVARD.HST: Not a regular file\n"},
@@ -247,17 +307,20 @@ TEST(ScriptingPrograms, HelpListsEveryOptionOnItsOwnLine) {
     test::TempDir dir;
     const std::pair<std::string, std::vector<std::string>> programs[] = {
         {kelvard,
-         {"--list", "--get=NAME", "--diff", "--set=NAME=VALUE", "--apply=FILE", "--defaults", "--report", "--restore",
-          "--format=FORMAT", "--json"}},
-        {quorvine, {"--list", "--set=R.FIELD=TEXT", "--apply=FILE", "--restore", "--json"}},
-        {tons, {"--format=FORMAT"}},
+         {"      --list", "      --get=NAME", "      --diff[=OTHER]", "      --set=NAME=VALUE", "      --apply=FILE",
+          "      --reset=NAME", "      --defaults", "  -n, --dry-run", "      --report", "      --restore",
+          "      --format=FORMAT", "      --json"}},
+        {quorvine,
+         {"      --list", "      --set=R.FIELD=TEXT", "      --apply=FILE", "      --restore", "  -n, --dry-run",
+          "      --json"}},
+        {tons, {"      --format=FORMAT"}},
     };
     for (const auto& [command, options] : programs) {
         const Ran help = run(command + " --help", dir.path());
         EXPECT_EQ(help.status, 0);
         EXPECT_NE(help.out.find("[GAME-DIRECTORY]\n"), std::string::npos) << help.out;
         for (const std::string& option : options)
-            EXPECT_NE(help.out.find("\n      " + option + "  "), std::string::npos) << command << " " << option;
+            EXPECT_NE(help.out.find("\n" + option + "  "), std::string::npos) << command << " " << option;
     }
 }
 

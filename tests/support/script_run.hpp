@@ -83,31 +83,34 @@ struct Refusal {
     std::string faults;
 };
 
-/// Runs each refused command twice, on a game directory that
-/// `write_game` fills and on an empty one, with the --apply file named
-/// `file_name` in the current directory: status 2, the fault lines on
-/// standard error, nothing on standard output, nothing written.
+/// Runs each refused command on a game directory that `write_game` fills
+/// and on an empty one, as it is and with --dry-run, with the --apply file
+/// named `file_name` in the current directory: status 2, the fault lines
+/// on standard error, nothing on standard output, nothing written.
 template <typename Script>
 void expect_refused(RunScript<Script> run, const std::vector<Refusal>& refusals, const std::string& file_name,
                     const std::function<void(const TempDir&)>& write_game) {
-    for (const bool with_game : {true, false}) {
-        for (const Refusal& r : refusals) {
-            TempDir dir;
-            if (with_game) write_game(dir);
-            Script script = setting<Script>({});
-            for (const auto& a : r.assignments) script.changes.push_back({script::Change::Source::set, a});
-            TempDir elsewhere;
-            if (!r.file.empty()) {
-                write_file(elsewhere / file_name, r.file);
-                script.changes.push_back({script::Change::Source::apply, file_name});
+    for (const bool dry_run : {false, true}) {
+        for (const bool with_game : {true, false}) {
+            for (const Refusal& r : refusals) {
+                TempDir dir;
+                if (with_game) write_game(dir);
+                Script script = setting<Script>({});
+                script.dry_run = dry_run;
+                for (const auto& a : r.assignments) script.changes.push_back({script::Change::Source::set, a});
+                TempDir elsewhere;
+                if (!r.file.empty()) {
+                    write_file(elsewhere / file_name, r.file);
+                    script.changes.push_back({script::Change::Source::apply, file_name});
+                }
+                const auto before = folder_contents(dir.path());
+                CurrentDirectory cd(elsewhere.path());
+                const Outcome o = run_script(run, script, dir);
+                EXPECT_EQ(o.status, 2) << r.faults;
+                EXPECT_EQ(o.err, r.faults);
+                EXPECT_EQ(o.out, "");
+                EXPECT_EQ(folder_contents(dir.path()), before) << r.faults;
             }
-            const auto before = folder_contents(dir.path());
-            CurrentDirectory cd(elsewhere.path());
-            const Outcome o = run_script(run, script, dir);
-            EXPECT_EQ(o.status, 2) << r.faults;
-            EXPECT_EQ(o.err, r.faults);
-            EXPECT_EQ(o.out, "");
-            EXPECT_EQ(folder_contents(dir.path()), before) << r.faults;
         }
     }
 }

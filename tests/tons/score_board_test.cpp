@@ -119,24 +119,24 @@ TEST(ScoreTable, WritesOnFromTheCursorAndClearsNothing) {
 
 TEST(GameDirectory, BuiltFromTheWordsBlanksDroppedUpperCaseAndEndingInASeparator) {
     struct Case {
-        std::vector<std::string> words;
+        std::string operand;
         std::string text;
         std::string typed;
     };
     const Case cases[] = {
-        {{}, "", ""},
-        {{"  "}, "", ""},
-        {{"games/war"}, "GAMES/WAR\\", "games/war\\"},
-        {{"games/war/"}, "GAMES/WAR/", "games/war/"},
-        {{"c:\\games\\war"}, "C:\\GAMES\\WAR\\", "c:\\games\\war\\"},
-        {{"c:\\games\\war\\"}, "C:\\GAMES\\WAR\\", "c:\\games\\war\\"},
-        {{"c:\\my games"}, "C:\\MYGAMES\\", "c:\\mygames\\"},
-        {{"my", "Games"}, "MYGAMES\\", "myGames\\"},
+        {"", "", ""},
+        {"  ", "", ""},
+        {"games/war", "GAMES/WAR\\", "games/war\\"},
+        {"games/war/", "GAMES/WAR/", "games/war/"},
+        {"c:\\games\\war", "C:\\GAMES\\WAR\\", "c:\\games\\war\\"},
+        {"c:\\games\\war\\", "C:\\GAMES\\WAR\\", "c:\\games\\war\\"},
+        {"c:\\my games", "C:\\MYGAMES\\", "c:\\mygames\\"},
+        {" my  Games ", "MYGAMES\\", "myGames\\"},
         // "/" separates names here; it is no switch that cuts the text.
-        {{"/srv/vostrel/Game"}, "/SRV/VOSTREL/GAME\\", "/srv/vostrel/Game\\"},
+        {"/srv/vostrel/Game", "/SRV/VOSTREL/GAME\\", "/srv/vostrel/Game\\"},
     };
     for (const auto& c : cases) {
-        const files::GameDirectory directory = tons::tons_directory(c.words);
+        const files::GameDirectory directory = tons::tons_directory(c.operand);
         EXPECT_EQ(directory.text, c.text) << c.typed;
         EXPECT_EQ(directory.typed, c.typed);
     }
@@ -150,17 +150,17 @@ TEST(GameDirectory, FoundWhateverTheCaseOfItsNamesAndFilesOnDisk) {
     test::write_file(game / "tons.hst", tonnage_file(sample_totals, sample_this_turn));
     test::CurrentDirectory here(root.path());
 
-    const std::vector<std::vector<std::string>> typed = {
-        {"games/war"},
-        {"GAMES\\WAR\\"},
-        {"ga mes/w", "ar/"},
-        {root.path().string() + "/gAMES/war"},
+    const std::vector<std::string> typed = {
+        "games/war",
+        "GAMES\\WAR\\",
+        "ga mes/w ar/",
+        root.path().string() + "/gAMES/war",
     };
-    for (const auto& words : typed) {
-        SCOPED_TRACE(words.front());
+    for (const auto& operand : typed) {
+        SCOPED_TRACE(operand);
         test::write_file(game / "tons.log", std::string(300, 'X'));
 
-        const Outcome outcome = run_tons(tons::tons_directory(words));
+        const Outcome outcome = run_tons(tons::tons_directory(operand));
 
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.out, stdout_text(shown_rows(sample_table)));
@@ -175,7 +175,7 @@ TEST(GameDirectory, NoArgumentMeansTheCurrentDirectory) {
     make_game(dir.path(), tonnage_file(sample_totals, sample_this_turn));
     test::CurrentDirectory here(dir.path());
 
-    const Outcome outcome = run_tons(tons::tons_directory({}));
+    const Outcome outcome = run_tons(tons::tons_directory(""));
 
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(test::read_file(dir / "TONS.LOG"), log_bytes(sample_table));
@@ -187,30 +187,21 @@ TEST(GameDirectory, NoArgumentMeansTheCurrentDirectory) {
 TEST(MissingTonnage, TwoErrorLinesStatusOneAndNoFileTouched) {
     struct Case {
         const char* name;
-        std::vector<std::string> words;
+        std::string operand;
         std::string error_line;
         std::string path;  ///< as the line on standard error names it
         std::function<void(const fs::path&)> prepare;
     };
     const Case cases[] = {
-        {"no argument, nothing in the current directory",
-         {},
-         " ERROR:  TONS.HST not found",
-         "TONS.HST",
+        {"no argument, nothing in the current directory", "", " ERROR:  TONS.HST not found", "TONS.HST",
          [](const fs::path&) {}},
-        {"a game directory without TONS.HST",
-         {"game"},
-         " ERROR:  GAME\\TONS.HST not found",
-         "game/TONS.HST",
+        {"a game directory without TONS.HST", "game", " ERROR:  GAME\\TONS.HST not found", "game/TONS.HST",
          [](const fs::path& root) {
              fs::create_directory(root / "game");
              test::write_file(root / "game" / "TONS.LOG", "an older table\r\n");
          }},
-        {"a game directory that does not exist",
-         {"lost/game/"},
-         " ERROR:  LOST/GAME/TONS.HST not found",
-         "lost/game/TONS.HST",
-         [](const fs::path& root) { test::write_file(root / "TONS.HST", Bytes(88, 0)); }},
+        {"a game directory that does not exist", "lost/game/", " ERROR:  LOST/GAME/TONS.HST not found",
+         "lost/game/TONS.HST", [](const fs::path& root) { test::write_file(root / "TONS.HST", Bytes(88, 0)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,7 +211,7 @@ TEST(MissingTonnage, TwoErrorLinesStatusOneAndNoFileTouched) {
         const auto before = snapshot(root.path());
 
         testing::internal::CaptureStderr();
-        const Outcome outcome = run_tons(tons::tons_directory(c.words));
+        const Outcome outcome = run_tons(tons::tons_directory(c.operand));
         // Standard output is no terminal here (as in a pipe or cron): the
         // shell hears of it too.
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "tons: " + c.path + ": No such file or directory\n");
