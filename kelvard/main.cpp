@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "base/shell_quote.hpp"
 #include "cli/command_line.hpp"
 #include "cli/standard_streams.hpp"
@@ -22,6 +24,7 @@ constexpr cli::Option options[] = {
     {"format", Argument::required, "FORMAT", "with --list, --get or --diff: text, json or html"},
     {"restore", Argument::none, {}, "put back KELVARD.BAK, the record the last save replaced"},
     {"json", Argument::none, {}, "short for --format=json"},
+    {"no-mouse", Argument::none, {}, "the screen takes no clicks: the terminal's mouse selects text"},
 };
 
 constexpr std::string_view details =
@@ -95,6 +98,12 @@ int main(int argc, char** argv) {
     const auto command_line = cli::read_command_line(program, argc, argv);
     if (command_line.exit_status) return *command_line.exit_status;
     const auto directory = files::GameDirectory::from_operands(command_line.operands);
-    if (!command_line.options.empty()) return run_script(command_line, directory);
-    return console::run_on_terminal(program.name, [&](console::Console& con) { kelvard::run_kelvard(con, directory); });
+    // --no-mouse is the screen's own (an alias with it still scripts): any
+    // other option runs without a screen.
+    const auto& given = command_line.options;
+    if (std::any_of(given.begin(), given.end(), [](const cli::Given& g) { return g.name != "no-mouse"; }))
+        return run_script(command_line, directory);
+    const console::TerminalOptions terminal{.mouse = !command_line.has("no-mouse")};
+    return console::run_on_terminal(
+        program.name, [&](console::Console& con) { kelvard::run_kelvard(con, directory); }, terminal);
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "cli/command_line.hpp"
 #include "cli/standard_streams.hpp"
 #include "console/full_screen.hpp"
@@ -16,6 +18,7 @@ constexpr cli::Option options[] = {
     {"apply", Argument::required, "FILE", "rename races as FILE says ('-': standard input)"},
     {"restore", Argument::none, {}, "put back RACE.BAK, the names the last save replaced"},
     {"json", Argument::none, {}, "with --list: print JSON"},
+    {"no-mouse", Argument::none, {}, "the screen takes no clicks: the terminal's mouse selects text"},
 };
 
 constexpr std::string_view details =
@@ -69,7 +72,12 @@ int main(int argc, char** argv) {
     const auto command_line = cli::read_command_line(program, argc, argv);
     if (command_line.exit_status) return *command_line.exit_status;
     const auto directory = files::GameDirectory::from_operands(command_line.operands);
-    if (!command_line.options.empty()) return run_script(command_line, directory);
-    return console::run_on_terminal(program.name,
-                                    [&](console::Console& con) { quorvine::run_quorvine(con, directory); });
+    // --no-mouse is the screen's own (an alias with it still scripts): any
+    // other option runs without a screen.
+    const auto& given = command_line.options;
+    if (std::any_of(given.begin(), given.end(), [](const cli::Given& g) { return g.name != "no-mouse"; }))
+        return run_script(command_line, directory);
+    const console::TerminalOptions terminal{.mouse = !command_line.has("no-mouse")};
+    return console::run_on_terminal(
+        program.name, [&](console::Console& con) { quorvine::run_quorvine(con, directory); }, terminal);
 }
