@@ -24,7 +24,7 @@ constexpr cli::Option options[] = {
     {"format", Argument::required, "FORMAT", "with --list, --get or --diff: text, json or html"},
     {"restore", Argument::none, {}, "put back KELVARD.BAK, the record the last save replaced"},
     {"json", Argument::none, {}, "short for --format=json"},
-    {"no-mouse", Argument::none, {}, "the screen takes no clicks: the terminal's mouse selects text"},
+    {"no-mouse", Argument::none, {}, "take no clicks: leave the mouse to the terminal"},
 };
 
 constexpr std::string_view details =
@@ -52,8 +52,8 @@ constexpr cli::Program program{
     .summary =
         "Edit the host configuration of a Vostrel game: the settings record\n"
         "KELVARD.HST in GAME-DIRECTORY (the current directory when none is given).\n"
-        "With no option it opens the editor screen; the options read or change\n"
-        "settings by name without a screen.\n",
+        "With no option but --no-mouse it opens the editor screen; the others read\n"
+        "or change settings by name without a screen.\n",
     .options = options,
     // The keys come from the tables the key loops use.
     .keys = kelvard::key_help,

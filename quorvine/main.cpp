@@ -18,7 +18,7 @@ constexpr cli::Option options[] = {
     {"apply", Argument::required, "FILE", "rename races as FILE says ('-': standard input)"},
     {"restore", Argument::none, {}, "put back RACE.BAK, the names the last save replaced"},
     {"json", Argument::none, {}, "with --list: print JSON"},
-    {"no-mouse", Argument::none, {}, "the screen takes no clicks: the terminal's mouse selects text"},
+    {"no-mouse", Argument::none, {}, "take no clicks: leave the mouse to the terminal"},
 };
 
 constexpr std::string_view details =
@@ -41,8 +41,9 @@ constexpr cli::Program program{
     .summary =
         "Give the eleven races of a Vostrel game their own names: the long name,\n"
         "the plural name and the adjective of each race in RACE.NM in GAME-DIRECTORY\n"
-        "(the current directory when none is given). With no option it opens the\n"
-        "editor screen; the options list or change names without a screen.\n",
+        "(the current directory when none is given). With no option but --no-mouse\n"
+        "it opens the editor screen; the others list or change names without a\n"
+        "screen.\n",
     .options = options,
     // The keys come from the tables the key loops use.
     .keys = quorvine::key_help,
