@@ -5,7 +5,9 @@
 // that has one below it, then Page Down; then it opens the help panel and
 // the search. For each action it prints the bytes that reached the
 // terminal, the write() calls that carried them (counted by strace), the
-// physical minimum of the change (least_bytes.hpp) and the ratio. In a
+// physical minimum of the change (least_bytes.hpp) and the ratio; where
+// the type has a mouse, a click on a line too, and the cost of the mouse's
+// mode sequences in the first screen against a start with --no-mouse. In a
 // window of 26 rows, which has room for the status row, it takes the first
 // screen and the Downs of page 1 again: what the row adds. Then a
 // table of the figures per terminal type, start-up against a trivial curses
@@ -35,7 +37,9 @@
 #include <vector>
 
 #include "bench/least_bytes.hpp"
+#include "console/mouse.hpp"
 #include "kelvard/settings.hpp"
+#include "tests/support/mouse_reports.hpp"
 #include "tests/support/terminal_stream.hpp"
 #include "tests/support/terminal_type.hpp"
 
@@ -219,6 +223,7 @@ double ratio(const Step& s) { return s.least == 0 ? 0 : static_cast<double>(s.by
 
 struct Walk {
     Step first_screen;
+    std::size_t mouse_modes = 0;  // of the first screen's bytes, the mode sequences that ask for the mouse
     std::vector<Step> steps;
 };
 
@@ -240,9 +245,11 @@ Walk walk(const fs::path& kelvard, const Kind& kind, const fs::path& trace) {
     Program p = start({kelvard.string(), game.string()}, game, kind, trace);
     test::VtScreen vt(25, 80, caps.back_colour_erase);
     Walk w;
+    std::string first_bytes;
     auto measure = [&](const std::string& action, int page, const std::string& keys, bool last = false) {
         const test::VtScreen before = vt;
         const Answer a = keys.empty() ? read_answer(p, p.started) : act(p, keys);
+        if (keys.empty()) first_bytes = a.bytes;
         if ((a.ended && !last) || a.bytes.empty()) {
             std::printf("  %s: the program %s after %s\n", kind.name, a.ended ? "ended" : "did not answer",
                         action.c_str());
@@ -255,6 +262,8 @@ Walk walk(const fs::path& kelvard, const Kind& kind, const fs::path& trace) {
         return Step{action, page, a.bytes.size(), a.writes, bench::least_bytes(before, vt, caps)};
     };
     w.first_screen = measure("first screen", 1, "");
+    if (first_bytes.find(console::mouse_reports_on) != std::string::npos)
+        w.mouse_modes = console::mouse_reports_on.size();
     // The terminal driver's settings while the program runs: a line feed
     // may go out as CR LF.
     termios settings{};
@@ -271,6 +280,11 @@ Walk walk(const fs::path& kelvard, const Kind& kind, const fs::path& trace) {
     // Back to the first line of page 1, a number entry.
     const std::string up = test::key_sequence(kind.term, "kcuu1");
     for (int line = kelvard::page(1).line_count(); line > 1; --line) w.steps.push_back(measure("Up", 1, up));
+    // A click on line 4 and one back on line 1, as the terminal reports them: press and release.
+    if (w.mouse_modes > 0) {
+        w.steps.push_back(measure("Click (a line)", 1, test::click(7, 10)));
+        w.steps.push_back(measure("Click (line 1)", 1, test::click(4, 10)));
+    }
     w.steps.push_back(measure("Enter", 1, "\r"));
     w.steps.push_back(measure("7", 1, "7"));
     w.steps.push_back(measure("Enter", 1, "\r"));
@@ -322,9 +336,24 @@ StatusCost status_cost(const fs::path& kelvard, const Kind& kind) {
     return cost;
 }
 
+/// kelvard's first screen under `kind` with --no-mouse: its bytes.
+std::size_t first_screen_without_mouse(const fs::path& kelvard, const Kind& kind) {
+    const fs::path game = sample_game();
+    Program p = start({kelvard.string(), "--no-mouse", game.string()}, game, kind);
+    const Answer a = read_answer(p, p.started);
+    act(p, "c");
+    act(p, "x");
+    finish(p);
+    fs::remove_all(game);
+    return a.bytes.size();
+}
+
 /// What the summary table shows of one terminal type.
 struct Figures {
     Step first_screen;
+    std::size_t mouse_modes = 0;
+    std::size_t first_screen_no_mouse = 0;
+    std::size_t click = 0;  // on a line, where the type has a mouse
     std::size_t down_max = 0;
     double down_median = 0;
     double down_ratio_max = 0;
@@ -355,6 +384,13 @@ Figures report_walk(const Kind& kind, const Walk& w) {
     const bool first_met = !kind.targets || f.bytes <= 800;
     std::printf("  first screen   %5zu B in %zu write() calls; its cells alone need at least %zu B   %s%s\n", f.bytes,
                 f.writes, f.least, kind.targets ? "target <= 800 B   " : "", verdict(first_met));
+    figures.mouse_modes = w.mouse_modes;
+    figures.click = step_named(w, "Click (a line)").bytes;
+    if (w.mouse_modes > 0)
+        std::printf("  the mouse      %zu B of mode sequences in the first screen; a click on a line %zu B\n",
+                    w.mouse_modes, figures.click);
+    else
+        std::printf("  the mouse      none: the description has no kmous\n");
 
     std::printf(
         "  Down, page by page:\n    page  lines   bytes max  median   least median   ratio max  median"
@@ -462,9 +498,12 @@ struct Column {
 // clang-format off
 const Column columns[] = {
     {"first screen",        [](const Figures& f) { return printed("%zu B, %zu write%s", f.first_screen.bytes, f.first_screen.writes, f.first_screen.writes == 1 ? "" : "s"); }},
+    {"of it mouse modes",   [](const Figures& f) { return f.mouse_modes == 0 ? std::string("none") : printed("%zu B", f.mouse_modes); }},
+    {"--no-mouse",          [](const Figures& f) { return printed("%zu B", f.first_screen_no_mouse); }},
     {"Down max / median",   [](const Figures& f) { return printed("%zu / %.0f B", f.down_max, f.down_median); }},
     {"Down / least, max",   [](const Figures& f) { return printed("%.2f", f.down_ratio_max); }},
     {"Page Down max",       [](const Figures& f) { return f.page_down_max == 0 ? std::string("no key") : printed("%zu B", f.page_down_max); }},
+    {"click a line",        [](const Figures& f) { return f.click == 0 ? std::string("no mouse") : printed("%zu B", f.click); }},
     {"F1 (/ least)",        [](const Figures& f) { return printed("%zu B (%.2f)", f.help_panel.bytes, ratio(f.help_panel)); }},
     {"/ (/ least)",         [](const Figures& f) { return printed("%zu B (%.2f)", f.search.bytes, ratio(f.search)); }},
     {"writes per key",      [](const Figures& f) { return printed("%zu", f.writes_max); }},
@@ -583,6 +622,7 @@ int main(int argc, char** argv) {
                     figures.in_26_rows.first_screen,
                     growth(figures.first_screen.bytes, figures.in_26_rows.first_screen), figures.in_26_rows.down_max,
                     growth(figures.page_one_down_max, figures.in_26_rows.down_max));
+        figures.first_screen_no_mouse = first_screen_without_mouse(kelvard, kind);
         all_met = measured.back().second.met && all_met;
         fs::remove(trace);
     }

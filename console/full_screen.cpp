@@ -7,10 +7,10 @@
 
 namespace console {
 
-int run_on_terminal(std::string_view program_name, const std::function<void(Console&)>& body) {
+int run_on_terminal(std::string_view program_name, const std::function<void(Console&)>& body, TerminalOptions options) {
     hold_standard_descriptors();
     try {
-        TerminalBackend terminal;
+        TerminalBackend terminal(options);
         Console con(terminal);
         return run_program(con, program_name, [&] { body(con); });
     } catch (const base::Failure& failure) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/keys.hpp"
+#include "console/mouse.hpp"
 
 namespace console {
 
@@ -38,7 +39,7 @@ bool takes_key(KeyClass takes, std::string_view keys, std::string_view key) {
             return std::find(named.begin(), named.end(), key) != named.end();
         }
         case KeyClass::printable: return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127;
-        case KeyClass::any: return true;
+        case KeyClass::any: return !mouse_event(key);
     }
     return false;
 }

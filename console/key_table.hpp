@@ -17,7 +17,7 @@ namespace console {
 enum class KeyClass {
     named,      ///< the keys written in the row's `keys`
     printable,  ///< any one-byte key that shows a glyph: no control key, no extended key
-    any,        ///< any key that no row before it takes
+    any,        ///< any key that no row before it takes (a mouse event is no key)
 };
 
 /// A key's word on its screen's line of hints ("<D>efaults" on the help
@@ -41,7 +41,8 @@ struct KeyBinding {
     std::string_view status_hint = {};
 };
 
-/// Whether a key is one of those a row takes (for `any`, every key).
+/// Whether a key is one of those a row takes (for `any`, every key). No row
+/// takes a mouse event: each screen says what the mouse does there.
 bool takes_key(KeyClass takes, std::string_view keys, std::string_view key);
 
 /// The keys of a row as people write them: `label`, or the names of `keys`

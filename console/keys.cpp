@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "console/mouse.hpp"
+
 namespace console {
 
 std::string extended_key(unsigned char scan_code) { return std::string(1, '\0') + static_cast<char>(scan_code); }
@@ -36,6 +38,11 @@ const std::vector<NamedKey>& named_keys() {
 }  // namespace
 
 std::string key_name(std::string_view key_text) {
+    if (const auto mouse = mouse_event(key_text)) {
+        static constexpr std::array<std::string_view, 3> actions = {"Click", "Wheel up", "Wheel down"};
+        return "<" + std::string(actions[static_cast<std::size_t>(mouse->action) - 1]) + " " +
+               std::to_string(mouse->row) + "," + std::to_string(mouse->column) + ">";
+    }
     for (const auto& k : named_keys()) {
         if (k.text == key_text) return "<" + std::string(k.name) + ">";
     }

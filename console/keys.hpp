@@ -30,8 +30,8 @@ inline const std::string del = extended_key(83);
 std::string function(int number);
 }  // namespace key
 
-/// A readable name of a key text: "<Down>", "<F3>", "a", "<13>", for
-/// messages of tests and benchmarks.
+/// A readable name of a key text: "<Down>", "<F3>", "a", "<13>", "<Click
+/// 4,1>", for messages of tests and benchmarks.
 std::string key_name(std::string_view key_text);
 
 /// Keys written as text: plain characters stand for themselves, "<Name>"

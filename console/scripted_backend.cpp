@@ -1,8 +1,10 @@
 #include "console/scripted_backend.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "console/keys.hpp"
+#include "console/mouse.hpp"
 
 namespace console {
 
@@ -12,7 +14,18 @@ void ScriptedBackend::add_keys(const std::vector<std::string>& keys) {
 
 void ScriptedBackend::add_key_after(Milliseconds delay, const std::string& key) { keys_.push_back({delay, key}); }
 
-void ScriptedBackend::add_script(std::string_view script) { add_keys(parse_keys(script)); }
+void ScriptedBackend::add_script(std::string_view script) {
+    for (;;) {
+        const auto report = script.find(sgr_report_start);
+        add_keys(parse_keys(script.substr(0, report)));
+        if (report == std::string_view::npos) return;
+        script.remove_prefix(report + sgr_report_start.size());
+        MouseReport reader(MouseEncoding::sgr);
+        while (!script.empty() && reader.take(static_cast<unsigned char>(script.front()))) script.remove_prefix(1);
+        if (!reader.complete()) throw std::invalid_argument("unfinished mouse report in script");
+        if (const auto event = reader.event()) add_keys({mouse_key(*event)});
+    }
+}
 
 std::optional<std::string> ScriptedBackend::next_key(std::optional<Milliseconds> timeout) {
     if (keys_.empty()) {

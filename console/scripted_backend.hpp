@@ -26,7 +26,9 @@ public:
     void add_keys(const std::vector<std::string>& keys);
     /// A key that arrives `delay` after the one before it was taken.
     void add_key_after(Milliseconds delay, const std::string& key);
-    /// Keys written as parse_keys text: "S", "<Down><Enter>".
+    /// Keys written as parse_keys text: "S", "<Down><Enter>"; among them
+    /// mouse reports as a terminal sends them ("\x1b[<0;12;5M"), read as the
+    /// terminal backend reads them: a release or a drag comes to nothing.
     void add_script(std::string_view script);
 
     void present(const Screen& screen) override {

@@ -113,6 +113,11 @@ std::optional<std::string> key_text_of(int result, wint_t code) {
     return std::nullopt;
 }
 
+// A key code curses leaves to programs: the start of an SGR mouse report.
+// The description's kmous names the start of its own encoding (ESC [ M on
+// most), which curses gives as KEY_MOUSE; the SGR start is taught to it.
+constexpr int sgr_report_code = KEY_MAX + 1;
+
 bool is_utf8_locale() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -148,7 +153,7 @@ struct TerminalBackend::Curses {
 
 // ---------------------------------------------------------------- life cycle
 
-TerminalBackend::TerminalBackend() : curses_(std::make_unique<Curses>()) {
+TerminalBackend::TerminalBackend(TerminalOptions options) : curses_(std::make_unique<Curses>()) {
     if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1)
         throw base::Failure("This program needs a terminal: standard input and output must be a terminal");
     // Glyphs go out as UTF-8 whatever the locale says.
@@ -191,6 +196,13 @@ TerminalBackend::TerminalBackend() : curses_(std::make_unique<Curses>()) {
     // An untouched window is never refreshed by the key reads.
     untouchwin(stdscr);
 
+    // The mouse where the description has one; the modes go out with the first frame.
+    mouse_ = options.mouse && !terminal_string("kmous").empty();
+    if (mouse_) {
+        define_key(std::string(sgr_report_start).c_str(), sgr_report_code);
+        waiting_output_ += mouse_reports_on;
+    }
+
     Capabilities caps = Capabilities::of_current_terminal();
     caps.line_feed_returns = line_feed_returns();
     palette_ = palette_of(caps);
@@ -203,7 +215,8 @@ TerminalBackend::TerminalBackend() : curses_(std::make_unique<Curses>()) {
 TerminalBackend::~TerminalBackend() { restore(); }
 
 void TerminalBackend::prepare_crash_restore() {
-    const std::string bytes = terminal_string("sgr0") + terminal_string("cup", LINES - 1, 0) + terminal_string("rmkx") +
+    const std::string bytes = std::string(mouse_ ? mouse_reports_off : "") + terminal_string("sgr0") +
+                              terminal_string("cup", LINES - 1, 0) + terminal_string("rmkx") +
                               terminal_string("cnorm") + terminal_string("rmcup") + "\r";
     console::prepare_crash_restore(STDOUT_FILENO, curses_->shell_settings, bytes);
 }
@@ -214,7 +227,8 @@ void TerminalBackend::restore() {
     // Without a screen of its own (the linux console, vt220), what the
     // program drew would stay in the shell's.
     const bool own_screen = !terminal_string("smcup").empty();
-    send(waiting_output_ + (own_screen ? writer_->plain() : writer_->wipe()));
+    send(waiting_output_ + std::string(mouse_ ? mouse_reports_off : "") +
+         (own_screen ? writer_->plain() : writer_->wipe()));
     waiting_output_.clear();
     endwin();
     delscreen(curses_->screen);
@@ -313,7 +327,7 @@ void TerminalBackend::resized() {
 void TerminalBackend::suspend() {
     // The shell gets its terminal as it was; back in the foreground, the
     // program takes it again and draws the whole screen.
-    send(waiting_output_ + writer_->plain());
+    send(waiting_output_ + std::string(mouse_ ? mouse_reports_off : "") + writer_->plain());
     waiting_output_.clear();
     endwin();
     struct sigaction stop {};
@@ -325,6 +339,7 @@ void TerminalBackend::suspend() {
     catch_signals();
     refresh();
     untouchwin(stdscr);
+    if (mouse_) waiting_output_ += mouse_reports_on;
     resized();
 }
 
@@ -341,9 +356,10 @@ void TerminalBackend::read_keys(short poll_events) {
         // read of the key returns: taken first, so that a key typed as the
         // window shrinks finds it too small.
         handle_signals();
+        auto text = input_text(result, code);
         // While the screen is hidden behind the message, no key acts.
-        if (too_small_) continue;
-        if (auto text = key_text_of(result, code)) keys_.push_back(std::move(*text));
+        if (too_small_ || !text) continue;
+        keys_.push_back(std::move(*text));
     }
     if (results > 0) return;
     // Readable but nothing to read: the terminal is gone (unless a signal
@@ -352,6 +368,25 @@ void TerminalBackend::read_keys(short poll_events) {
     int waiting = 0;
     if ((poll_events & (POLLHUP | POLLERR)) != 0 || ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting == 0)
         throw Interrupted{SIGHUP};
+}
+
+std::optional<std::string> TerminalBackend::input_text(int result, wint_t code) {
+    if (report_) {
+        if (result == OK && report_->take(code)) {
+            if (!report_->complete()) return std::nullopt;
+            const auto event = report_->event();
+            report_.reset();
+            if (!event) return std::nullopt;
+            return mouse_key(*event);
+        }
+        // A report cut short: what cut it is a key of its own.
+        report_.reset();
+    }
+    if (mouse_ && result == KEY_CODE_YES && (code == sgr_report_code || code == KEY_MOUSE)) {
+        report_.emplace(code == KEY_MOUSE ? MouseEncoding::x10 : MouseEncoding::sgr);
+        return std::nullopt;
+    }
+    return key_text_of(result, code);
 }
 
 std::optional<std::string> TerminalBackend::next_key(std::optional<Milliseconds> timeout) {

@@ -1,5 +1,5 @@
 // Start-up and the key loop of the page view: page keys, arrows, Enter,
-// the help panel, the search, defaults, save and cancel.
+// the help panel, the search, defaults, save and cancel, and the mouse.
 
 #include "kelvard/editor.hpp"
 
@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "base/failure.hpp"
+#include "console/mouse.hpp"
 #include "console/run_program.hpp"
 #include "files/directory_lock.hpp"
 #include "files/file_failure.hpp"
@@ -34,6 +35,20 @@ void move_line(Editor& e, int step) {
     e.current_line = target;
     e.remembered_line[static_cast<std::size_t>(e.current_page)] = target;
     draw_line(e, e.current_line, true);
+}
+
+/// A mouse event in the page view, as the key it stands for: a click on a
+/// line highlights it, and on the highlighted line it is Enter; a click on a
+/// word of the help bar is that word's key; the wheel is Up and Down.
+std::optional<PageAction> pointed_action(Editor& e, const console::MouseEvent& mouse) {
+    if (mouse.action == console::MouseAction::wheel_up) return PageAction::line_up;
+    if (mouse.action == console::MouseAction::wheel_down) return PageAction::line_down;
+    if (mouse.row == help_bar_row) return console::hint_action(page_view_keys, mouse.column - 1);
+    const int line = line_on_row(e, mouse.row);
+    if (line == 0) return std::nullopt;
+    if (line == e.current_line) return PageAction::edit;
+    move_line(e, line - e.current_line);
+    return std::nullopt;
 }
 
 /// While another program saves this game, S says so on the prompt row,
@@ -134,14 +149,16 @@ void run_kelvard(console::Console& con, const files::GameDirectory& directory) {
     // blank names at the end.
     race_names::try_race_names(e.directory);
     draw_page(e);
-    con.move_cursor(25, 1);
+    con.move_cursor(help_bar_row, 1);
     con.set_colour(colour::help_bar);
     con.write_text(console::hint_line(page_view_keys, help_bar_width));
 
     for (;;) {
         show_status(e);
         // Keys the table does not name are ignored.
-        const auto action = console::action_of(page_view_keys, con.wait_key());
+        const std::string key = con.wait_key();
+        const auto mouse = console::mouse_event(key);
+        const auto action = mouse ? pointed_action(e, *mouse) : console::action_of(page_view_keys, key);
         if (!action) continue;
         switch (*action) {
             case PageAction::page_up: show_page(e, e.current_page > 1 ? e.current_page - 1 : page_count); break;

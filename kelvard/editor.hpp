@@ -47,6 +47,8 @@ void draw_line(const Editor& editor, int line, bool highlighted);
 void render_line(const Editor& editor, int line);
 /// Line `line` of page `page` highlighted, on that page drawn whole.
 void show_line(Editor& editor, int page, int line);
+/// The line of the current page on a row of the screen; 0 on a row without one.
+int line_on_row(const Editor& editor, int row);
 
 /// Enter on a line of the current page: the prompt on row 23, the answer
 /// stored in the record within the line's limits, the line redrawn

@@ -1,12 +1,14 @@
 // F1 or ?: a panel over the page that explains the highlighted line: where
 // it is, the setting's name, kind, limits, default and value in the units
 // the page shows, what Enter takes, and the CONFIG.TXT line that reports it
-// as S would write it now. Any key closes the panel; the screen is then
-// exactly as it was.
+// as S would write it now. Any key or a click closes the panel; the screen
+// is then exactly as it was.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/mouse.hpp"
 #include "kelvard/colours.hpp"
 #include "kelvard/editor.hpp"
 #include "kelvard/key_tables.hpp"
@@ -64,6 +66,15 @@ std::vector<Fact> facts_of(const Setting& s, const HostConfig& config) {
     };
 }
 
+/// A click anywhere closes the panel, as a key does; the wheel does not.
+std::optional<PanelAction> panel_action(const std::string& key) {
+    if (const auto mouse = console::mouse_event(key)) {
+        if (mouse->action == console::MouseAction::click) return PanelAction::close;
+        return std::nullopt;
+    }
+    return console::action_of(help_panel_keys, key);
+}
+
 }  // namespace
 
 void explain_line(Editor& e) {
@@ -89,7 +100,7 @@ void explain_line(Editor& e) {
     }
     write_field(con, closing_row, caption_column, "Any key closes this panel.", colour::panel);
 
-    while (console::action_of(help_panel_keys, con.wait_key()) != PanelAction::close) {
+    while (panel_action(con.wait_key()) != PanelAction::close) {
     }
     con.restore_screen(kept);
 }

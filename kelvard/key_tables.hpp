@@ -52,6 +52,7 @@ inline constexpr KeyBinding<PageAction> page_view_keys[] = {
 };
 
 /// The help bar fills row 25.
+inline constexpr int help_bar_row = 25;
 inline constexpr int help_bar_width = 80;
 
 inline constexpr KeyBinding<PanelAction> help_panel_keys[] = {

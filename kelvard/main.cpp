@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "base/shell_quote.hpp"
 #include "cli/command_line.hpp"
 #include "cli/standard_streams.hpp"
@@ -24,6 +26,7 @@ constexpr cli::Option options[] = {
     {"format", Argument::required, "FORMAT", "with --list, --get or --diff: text, json or html"},
     {"restore", Argument::none, {}, "put back KELVARD.BAK, the record the last save replaced"},
     {"json", Argument::none, {}, "short for --format=json"},
+    {"no-mouse", Argument::none, {}, "take no clicks: leave the mouse to the terminal"},
 };
 
 constexpr std::string_view details =
@@ -55,8 +58,8 @@ constexpr cli::Program program{
     .summary =
         "Edit the host configuration of a Vostrel game: the settings record\n"
         "KELVARD.HST in GAME-DIRECTORY (the current directory when none is given).\n"
-        "With no option it opens the editor screen; the options read or change\n"
-        "settings by name without a screen.\n",
+        "With no option but --no-mouse it opens the editor screen; the others read\n"
+        "or change settings by name without a screen.\n",
     .options = options,
     .most_operands = 1,
     // The keys come from the tables the key loops use.
@@ -104,6 +107,12 @@ int main(int argc, char** argv) {
     const auto command_line = cli::read_command_line(program, argc, argv);
     if (command_line.exit_status) return *command_line.exit_status;
     const auto directory = files::GameDirectory::from_operand(command_line.operand());
-    if (!command_line.options.empty()) return run_script(command_line, directory);
-    return console::run_on_terminal(program.name, [&](console::Console& con) { kelvard::run_kelvard(con, directory); });
+    // --no-mouse is the screen's own (an alias with it still scripts): any
+    // other option runs without a screen.
+    const auto& given = command_line.options;
+    if (std::any_of(given.begin(), given.end(), [](const cli::Given& g) { return g.name != "no-mouse"; }))
+        return run_script(command_line, directory);
+    const console::TerminalOptions terminal{.mouse = !command_line.has("no-mouse")};
+    return console::run_on_terminal(
+        program.name, [&](console::Console& con) { kelvard::run_kelvard(con, directory); }, terminal);
 }

@@ -46,6 +46,11 @@ void draw_line(const Editor& e, int line, bool highlighted) {
     render_line(e, line);
 }
 
+int line_on_row(const Editor& e, int row) {
+    const int line = row - first_line_row + 1;
+    return line >= 1 && line <= e.line_count() ? line : 0;
+}
+
 void render_line(const Editor& e, int line) {
     auto& con = e.console;
     const Page& p = page(e.current_page);

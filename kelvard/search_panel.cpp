@@ -1,11 +1,13 @@
 // /: a panel over the page in which the operator types a part of a label
 // or a name and chooses among the settings that hold it. Enter goes to the
 // chosen setting's page with its line highlighted; Escape leaves the screen
-// exactly as it was.
+// exactly as it was. A click chooses a match, and a second click goes there.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/mouse.hpp"
 #include "kelvard/colours.hpp"
 #include "kelvard/editor.hpp"
 #include "kelvard/key_tables.hpp"
@@ -82,6 +84,9 @@ void draw_match(console::Console& con, int row, const Setting& s, const std::str
     write_field(con, row, name_column, s.name, colours, name_width + 1);
 }
 
+/// Where the line of hints begins: it ends a blank before the frame.
+int hints_column() { return box.right - 1 - static_cast<int>(console::hint_line(search_keys).size()); }
+
 void draw_search(console::Console& con, const Search& s) {
     draw_panel(con, box, "Find a setting");
     draw_rule(con, box, search_row + 1);
@@ -111,12 +116,28 @@ void draw_search(console::Console& con, const Search& s) {
                                : count == 1 ? "1 setting matches"
                                             : std::to_string(count) + " settings match";
     write_field(con, status_row, page_column, status, colour::panel);
-    const std::string key_hints = console::hint_line(search_keys);
-    write_field(con, status_row, box.right - 1 - static_cast<int>(key_hints.size()), key_hints, colour::panel_caption);
+    write_field(con, status_row, hints_column(), console::hint_line(search_keys), colour::panel_caption);
 
     write_field(con, search_row, page_column, "Find:", colour::panel_caption);
     write_field(con, search_row, text_column, s.text, colour::search_text, static_cast<int>(longest_text));
     con.move_cursor(search_row, text_column + static_cast<int>(s.text.size()));
+}
+
+/// A mouse event in the search, as the key it stands for: a click on a
+/// match chooses it, and on the chosen match it is Enter; a click on a hint
+/// is that hint's key; the wheel is Up and Down.
+std::optional<SearchAction> pointed_action(Search& s, const console::MouseEvent& mouse) {
+    if (mouse.action == console::MouseAction::wheel_up) return SearchAction::choose_up;
+    if (mouse.action == console::MouseAction::wheel_down) return SearchAction::choose_down;
+    if (mouse.row == status_row) return console::hint_action(search_keys, mouse.column - hints_column());
+    const int in_sight = mouse.row - first_match_row;
+    const int index = s.top + in_sight;
+    const bool on_a_match = in_sight >= 0 && in_sight < shown_matches && index < static_cast<int>(s.matches.size()) &&
+                            mouse.column > box.left && mouse.column < box.right;
+    if (!on_a_match) return std::nullopt;
+    if (index == s.chosen) return SearchAction::go;
+    s.choose(index - s.chosen);
+    return std::nullopt;
 }
 
 void go_to(Editor& e, const Setting& s) { show_line(e, s.page, s.line); }
@@ -131,7 +152,8 @@ void open_search(Editor& e) {
     for (;;) {
         draw_search(con, s);
         const std::string key = con.wait_key();
-        const auto action = console::action_of(search_keys, key);
+        const auto mouse = console::mouse_event(key);
+        const auto action = mouse ? pointed_action(s, *mouse) : console::action_of(search_keys, key);
         if (!action) continue;
         switch (*action) {
             case SearchAction::type:

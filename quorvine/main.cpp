@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "cli/command_line.hpp"
 #include "cli/standard_streams.hpp"
 #include "console/full_screen.hpp"
@@ -17,6 +19,7 @@ constexpr cli::Option options[] = {
     {"restore", Argument::none, {}, "put back RACE.BAK, the names the last save replaced"},
     {"dry-run", Argument::none, {}, "print the changes as R.FIELD: OLD -> NEW, write nothing", 'n'},
     {"json", Argument::none, {}, "with --list: print JSON"},
+    {"no-mouse", Argument::none, {}, "take no clicks: leave the mouse to the terminal"},
 };
 
 constexpr std::string_view details =
@@ -41,8 +44,9 @@ constexpr cli::Program program{
     .summary =
         "Give the eleven races of a Vostrel game their own names: the long name,\n"
         "the plural name and the adjective of each race in RACE.NM in GAME-DIRECTORY\n"
-        "(the current directory when none is given). With no option it opens the\n"
-        "editor screen; the options list or change names without a screen.\n",
+        "(the current directory when none is given). With no option but --no-mouse\n"
+        "it opens the editor screen; the others list or change names without a\n"
+        "screen.\n",
     .options = options,
     .most_operands = 1,
     // The keys come from the tables the key loops use.
@@ -74,7 +78,12 @@ int main(int argc, char** argv) {
     const auto command_line = cli::read_command_line(program, argc, argv);
     if (command_line.exit_status) return *command_line.exit_status;
     const auto directory = files::GameDirectory::from_operand(command_line.operand());
-    if (!command_line.options.empty()) return run_script(command_line, directory);
-    return console::run_on_terminal(program.name,
-                                    [&](console::Console& con) { quorvine::run_quorvine(con, directory); });
+    // --no-mouse is the screen's own (an alias with it still scripts): any
+    // other option runs without a screen.
+    const auto& given = command_line.options;
+    if (std::any_of(given.begin(), given.end(), [](const cli::Given& g) { return g.name != "no-mouse"; }))
+        return run_script(command_line, directory);
+    const console::TerminalOptions terminal{.mouse = !command_line.has("no-mouse")};
+    return console::run_on_terminal(
+        program.name, [&](console::Console& con) { quorvine::run_quorvine(con, directory); }, terminal);
 }

@@ -1,13 +1,16 @@
-// Start-up and the key loop of the race list: a race key renames that race,
-// S saves RACE.NM and quits, Q quits without saving.
+// Start-up and the key loop of the race list: a race key (or a click on the
+// race's row) renames that race, S saves RACE.NM and quits, Q quits without
+// saving.
 
 #include "quorvine/name_editor.hpp"
 
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "console/mouse.hpp"
 #include "files/byte_file.hpp"
 #include "files/directory_lock.hpp"
 #include "files/file_failure.hpp"
@@ -80,6 +83,13 @@ void save(console::Console& con, const race_names::NameTable& table, const race_
     race_names::save_race_names(table, directory);
 }
 
+/// A click on a race's row stands for that race's key; the rest of the
+/// mouse does nothing on the list (its text is no key).
+std::string clicked_key(const console::MouseEvent& mouse) {
+    const int race = mouse.action == console::MouseAction::click ? race_on_row(mouse.row) : 0;
+    return race == 0 ? std::string() : std::string(race_keys[static_cast<std::size_t>(race - 1)]);
+}
+
 }  // namespace
 
 int race_of_key(std::string_view key) {
@@ -102,7 +112,8 @@ void run_quorvine(console::Console& con, const files::GameDirectory& directory) 
 
     for (;;) {
         show_status(con, directory, table, as_read, StatusKeys::named);
-        const std::string key = con.wait_key();
+        std::string key = con.wait_key();
+        if (const auto mouse = console::mouse_event(key)) key = clicked_key(*mouse);
         // Every key the table does not name is ignored without a sound.
         const auto action = console::action_of(race_list_keys, key);
         if (!action) continue;

@@ -42,8 +42,12 @@ void run_quorvine(console::Console& console, const files::GameDirectory& directo
 /// The race a key chooses, 1..11, or 0 for any other key.
 int race_of_key(std::string_view key);
 
-/// The welcome text; returns at the first key, which does nothing else.
+/// The welcome text; returns at the first key or click, which does nothing
+/// else.
 void show_welcome(console::Console& console);
+
+/// The race whose names stand on a row of the list, 1..11; 0 on any other row.
+int race_on_row(int row);
 
 /// Races on rows 4-14 (key, long name, plural, adjective at full width),
 /// the S and Q lines, and the blinking "Choose race to change: ".

@@ -1,5 +1,9 @@
 // The two screens of the race name editor: the welcome text and the race list.
 
+#include <optional>
+#include <string>
+
+#include "console/mouse.hpp"
 #include "quorvine/key_tables.hpp"
 #include "quorvine/name_editor.hpp"
 
@@ -20,7 +24,21 @@ void write_field(console::Console& con, const race_names::NameTable& table, int 
     con.write_glyphs(table.field(race, form));
 }
 
+/// A click leaves the welcome screen, as any key does; the wheel does not.
+std::optional<WelcomeAction> welcome_action(const std::string& key) {
+    if (const auto mouse = console::mouse_event(key)) {
+        if (mouse->action == console::MouseAction::click) return WelcomeAction::leave;
+        return std::nullopt;
+    }
+    return console::action_of(welcome_keys, key);
+}
+
 }  // namespace
+
+int race_on_row(int row) {
+    const int race = row - first_race_row + 1;
+    return race >= 1 && race <= race_names::race_count ? race : 0;
+}
 
 void show_welcome(console::Console& con) {
     con.clear_screen();
@@ -35,7 +53,7 @@ void show_welcome(console::Console& con) {
     con.write_line("    file RACE.NM");
     con.write_line("");
     con.write_line("    Please press your favorite key...");
-    while (console::action_of(welcome_keys, con.wait_key()) != WelcomeAction::leave) {
+    while (welcome_action(con.wait_key()) != WelcomeAction::leave) {
     }
 }
 

@@ -62,6 +62,8 @@ TEST(ScriptingPrograms, KelvardSetsReadsAndCopiesSettingsWithoutATerminal) {
     EXPECT_EQ(set.out + set.err, "");
     EXPECT_EQ(run(kelvard + " --get mine_hit_odds --get gravity_wells GAME", a.path()).out, "9\n0\n")
         << "the game directory in any case";
+    EXPECT_EQ(run(kelvard + " --no-mouse --get mine_hit_odds game", a.path()).out, "9\n")
+        << "--no-mouse is the screen's alone: with it the options still run without one";
     EXPECT_TRUE(fs::exists(a / "game" / "CONFIG.TXT"));
 
     // One game's settings to a new one through a pipe; a directory with a blank.

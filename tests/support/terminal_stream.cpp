@@ -466,6 +466,8 @@ void VtScreen::set_mode(bool is_private, const std::vector<int>& codes, bool on)
                 }
                 break;
             case 7: autowrap_ = on; break;
+            case 1000: mouse_reports_ = on; break;
+            case 1006: sgr_mouse_ = on; break;
             case 1:     // cursor keys send application sequences
             case 12:    // blinking cursor
             case 25:    // cursor shown

@@ -62,6 +62,10 @@ public:
     [[nodiscard]] int bells() const { return bells_; }
     /// Whether the alternate screen (full-screen programs) is shown.
     [[nodiscard]] bool alternate() const { return alternate_; }
+    /// Whether the terminal reports the mouse (mode 1000), and does so in the
+    /// SGR encoding (1006); while it reports, it selects no text.
+    [[nodiscard]] bool mouse_reports() const { return mouse_reports_; }
+    [[nodiscard]] bool sgr_mouse() const { return sgr_mouse_; }
     [[nodiscard]] int rows() const { return rows_; }
     [[nodiscard]] int columns() const { return columns_; }
     /// The cell at row, column (from 1) of the screen shown.
@@ -106,6 +110,8 @@ private:
     std::vector<VtCell> main_;
     std::vector<VtCell> alternate_cells_;
     bool alternate_ = false;
+    bool mouse_reports_ = false;
+    bool sgr_mouse_ = false;
 
     // Cursor from 0, with xterm's pending wrap after the last column; with
     // tmux's, the column is columns_ until the next character or move.

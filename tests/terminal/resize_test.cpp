@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/support/mouse_reports.hpp"
 #include "tests/support/tmux.hpp"
 #include "tests/terminal/pty_session.hpp"
 #include "tests/terminal/waiting_states.hpp"
@@ -107,15 +108,16 @@ INSTANTIATE_TEST_SUITE_P(WaitingStates, Resize, testing::ValuesIn(test::waiting_
 }  // namespace
 
 // While the message shows, the screen behind it cannot be seen: keys typed
-// then are read and dropped, so that none changes or saves a setting
-// unseen; Ctrl-C still ends the program.
+// and clicks made then are read and dropped, so that none changes or saves
+// a setting unseen; Ctrl-C still ends the program.
 TEST(TooSmall, KeysTypedWhileTheMessageShowsAreDroppedAndCtrlCStillEnds) {
     test::Game game;
     test::PtySession pty({test::built_program("kelvard").string(), game.dir.path().string()}, game.dir.path(),
                          {.columns = 79});
     ASSERT_TRUE(pty.wait_for([](const test::VtScreen& vt) { return vt.contains(too_small); }));
-    // Enter 7 Enter would set the first line to 7, and S would save it.
-    pty.send("\r7\rs");
+    // Enter 7 Enter would set the first line to 7, and S would save it; a
+    // click on the highlighted line would open its entry, one on <S>ave save.
+    pty.send("\r7\rs" + test::click(4, 5) + test::click(25, 57));
     // The keys reach the terminal's input queue a moment after they are
     // sent: wait for them there (unless the program took them at once),
     // then for the program to read them.

@@ -62,6 +62,7 @@ TEST_P(CtrlC, GivesTheShellItsTerminalBackAsItWasAndWritesNothing) {
         << w.what;
     for (const auto& row : tmux.capture()) EXPECT_TRUE(row.empty() || row[0] == 's' || row[0] == '$') << row;
     EXPECT_EQ(read_all(notes / "after"), read_all(notes / "before")) << w.what << ": stty -a as before";
+    EXPECT_EQ(tmux.display("#{mouse_any_flag}"), "0") << w.what << ": the mouse is the terminal's again";
     EXPECT_NE(read_all(notes / "before").find(" icanon"), std::string::npos);
 
     // The shell reads and echoes lines again.
@@ -265,6 +266,7 @@ void expect_terminal_given_back(const test::PtySession& pty, const std::string& 
     EXPECT_EQ(now.c_oflag, start.c_oflag) << what;
     EXPECT_EQ(std::memcmp(now.c_cc, start.c_cc, sizeof now.c_cc), 0) << what;
     EXPECT_FALSE(pty.screen().alternate()) << what << ": the shell's screen is back";
+    EXPECT_FALSE(pty.screen().mouse_reports()) << what << ": the mouse is the terminal's again";
 }
 
 /// kelvard in its page view on a pseudo-terminal, ended by `number`.
@@ -274,9 +276,12 @@ struct Signalled {
     explicit Signalled(int number)
         : pty({test::built_program("kelvard").string(), game.dir.path().string()}, game.dir.path()) {
         const bool shown = pty.wait_for([](const test::VtScreen& vt) { return vt.contains("<S>ave <C>ancel"); });
+        mouse_reported = pty.screen().mouse_reports();
         if (shown) kill(pty.pid(), number);
     }
+    bool mouse_reported = false;  // before the signal
     void expect_terminal_given_back(const std::string& what) {
+        EXPECT_TRUE(mouse_reported) << what;
         ::expect_terminal_given_back(pty, what);
         game.expect_untouched(what);
     }
@@ -316,6 +321,18 @@ TEST_P(CrashSignal, GivesTheTerminalBackAndDiesByTheSameSignal) {
 INSTANTIATE_TEST_SUITE_P(Table, CrashSignal, testing::ValuesIn(console::crash_signals),
                          [](const auto& number) { return signal_name(number.param); });
 
+// A failure stop gives the terminal back after its key, the mouse with it.
+TEST(FailureStop, GivesTheTerminalBackAfterItsKey) {
+    Game game;
+    const fs::path missing = game.dir / "missing";
+    test::PtySession pty({test::built_program("kelvard").string(), missing.string()}, game.dir.path());
+    ASSERT_TRUE(pty.wait_for([](const test::VtScreen& vt) { return vt.contains("Hit any key to return to system"); }));
+    EXPECT_TRUE(pty.screen().mouse_reports());
+    pty.send("x");
+    EXPECT_EQ(pty.wait_for_exit(), 1);
+    expect_terminal_given_back(pty, "the failure stop");
+}
+
 // ---------------------------------------------------------------- Ctrl-Z
 
 TEST(CtrlZ, GivesTheShellItsTerminalAndFgTakesItBackWhereItWas) {
@@ -330,11 +347,13 @@ TEST(CtrlZ, GivesTheShellItsTerminalAndFgTakesItBackWhereItWas) {
     ASSERT_TRUE(tmux.wait_for_text("Ground Combat Attack Ratios"));
     const auto page = test::parse_capture(tmux.capture(true));
 
+    EXPECT_EQ(tmux.display("#{mouse_sgr_flag}"), "1");
     tmux.keys({"C-z"});
     ASSERT_TRUE(tmux.wait_for([](const Rows& r) {
         return std::any_of(r.begin(), r.end(),
                            [](const std::string& row) { return row.find("Stopped") != std::string::npos; });
     })) << "the shell has its terminal";
+    EXPECT_EQ(tmux.display("#{mouse_any_flag}"), "0") << "and its mouse";
     tmux.text("stty -a >" + (notes / "stopped").string());
     tmux.keys({"Enter"});
     ASSERT_TRUE(tmux.wait_for([&](const Rows&) { return !read_all(notes / "stopped").empty(); }));
@@ -357,6 +376,7 @@ TEST(CtrlZ, GivesTheShellItsTerminalAndFgTakesItBackWhereItWas) {
         },
         std::chrono::seconds(10), true))
         << "the page is drawn again as it was";
+    EXPECT_EQ(tmux.display("#{mouse_sgr_flag}"), "1") << "the mouse reports again";
     tmux.keys({"PageDown"});
     EXPECT_TRUE(tmux.wait_for_text("Ground Combat Defense Ratios")) << "the keys work again";
     tmux.keys({"C"});
@@ -365,6 +385,7 @@ TEST(CtrlZ, GivesTheShellItsTerminalAndFgTakesItBackWhereItWas) {
     tmux.text("echo after-$((6*7))");
     tmux.keys({"Enter"});
     EXPECT_TRUE(tmux.wait_for_text("after-42")) << "the shell reads lines again";
+    EXPECT_EQ(tmux.display("#{mouse_any_flag}"), "0");
     game.expect_untouched("Ctrl-Z and fg");
 }
 

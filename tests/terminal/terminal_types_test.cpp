@@ -20,9 +20,11 @@
 #include "console/console.hpp"
 #include "console/frame_writer.hpp"
 #include "console/keys.hpp"
+#include "console/mouse.hpp"
 #include "console/run_program.hpp"
 #include "kelvard/editor.hpp"
 #include "quorvine/name_editor.hpp"
+#include "tests/support/mouse_reports.hpp"
 #include "tests/support/screen_dump.hpp"
 #include "tests/support/screen_per_key.hpp"
 #include "tests/support/shown_cells.hpp"
@@ -64,7 +66,7 @@ using Walk = std::vector<std::string>;
 
 Walk kelvard_walk() {
     Walk w;
-    auto add = [&](std::initializer_list<const char*> steps, int times = 1) {
+    auto add = [&](std::initializer_list<std::string> steps, int times = 1) {
         for (int i = 0; i < times; ++i) w.insert(w.end(), steps.begin(), steps.end());
     };
     // Page 1, Down on every line, then the panel of the last.
@@ -84,6 +86,13 @@ Walk kelvard_walk() {
     // match chosen, and its setting changed.
     add({"/", "m", "i", "<Esc>", "/", "ion", "<Bs>", "<Down>", "<Esc>", "/", "tax", "<Down>", "<Enter>"});
     add({"<Enter>", "4", "2", "<Enter>", "<Up>"});
+    // The mouse, where the type has one (a walk without it skips these
+    // steps and stays whole): a click amid a number, which types nothing; a
+    // line clicked, the wheel, <Page Down> on the help bar; the panel closed
+    // by a click; a match of the search chosen and gone to by clicks.
+    add({"<Enter>", test::click(5, 5), "7", "<Enter>"});
+    add({test::click(8, 10), test::wheel_down(1, 1), test::click(25, 50)});
+    add({"<F1>", test::click(10, 10), "x", "/", test::click(10, 10), test::click(10, 10), "<Esc>"});
     return w;
 }
 
@@ -96,6 +105,7 @@ Walk quorvine_walk() {
         "\"Nov,ans\"", "<Enter>",                 // in quotes it is taken
         "<Enter>",                                // the adjective kept
         "b", "<Enter>", "<Enter>", "<Enter>",     // race 11, every name kept
+        test::click(8, 20), "<Enter>", "<Enter>", "<Enter>",  // race 5 by a click, where the type has a mouse
     };
     // clang-format on
 }
@@ -173,7 +183,16 @@ TEST_P(OnTerminalType, EveryStepShowsTheModelAndNothingStaysAfterTheEnd) {
     // The steps as this type types them; a step with a key it lacks is left out.
     std::vector<std::string> keys;
     std::vector<std::pair<std::string, std::size_t>> steps;  // bytes, and the keys typed after it
+    const bool mouse = !test::string_of(type.term, "kmous").empty();
     for (const std::string& step : program.walk()) {
+        if (step.starts_with(console::sgr_report_start)) {
+            if (!mouse) continue;
+            console::ScriptedBackend report;
+            report.add_script(step);
+            keys.push_back(*report.next_key(std::nullopt));
+            steps.emplace_back(step, keys.size());
+            continue;
+        }
         std::string bytes;
         std::vector<std::string> step_keys;
         for (const std::string& key : console::parse_keys(step)) {
@@ -223,6 +242,8 @@ TEST_P(OnTerminalType, EveryStepShowsTheModelAndNothingStaysAfterTheEnd) {
     };
     ASSERT_TRUE(tmux.wait_for_text(program.first_screen));
     if (!shows(0, "the first screen")) return;
+    // Mouse reports are asked for where the description has a mouse, in the SGR encoding.
+    EXPECT_EQ(tmux.display("#{mouse_any_flag} #{mouse_sgr_flag}"), mouse ? "1 1" : "0 0") << type.term;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         tmux.bytes(steps[i].first);
         const std::size_t moment = steps[i].second;
@@ -231,6 +252,7 @@ TEST_P(OnTerminalType, EveryStepShowsTheModelAndNothingStaysAfterTheEnd) {
 
     for (const std::string& key : console::parse_keys(program.end_keys)) tmux.bytes(key);
     ASSERT_EQ(tmux.wait_for_exit(), 0);
+    EXPECT_EQ(tmux.display("#{mouse_any_flag}"), "0") << type.term << ": the mouse is the terminal's again";
     // Without a screen of its own, a colour terminal keeps the program's
     // last screen, blanks in grey on black, down to its first cell.
     const bool keeps_black = test::string_of(type.term, "smcup").empty() && type.palette != Palette::none;
@@ -251,6 +273,50 @@ INSTANTIATE_TEST_SUITE_P(Walks, OnTerminalType,
                          [](const auto& walk) {
                              return std::string(std::get<0>(walk.param).name) + "_" + std::get<1>(walk.param).name;
                          });
+
+/// All kelvard writes to a terminal of the type from its start to its end
+/// by C, with the mouse or with --no-mouse.
+std::string whole_output(const TerminalType& type, bool mouse) {
+    test::Game game;
+    std::vector<std::string> argv{test::built_program("kelvard").string(), game.dir.path().string()};
+    if (!mouse) argv.insert(argv.begin() + 1, "--no-mouse");
+    test::PtySession pty(argv, game.dir.path(), {.term = type.term, .no_color = type.no_color ? "1" : ""});
+    EXPECT_TRUE(pty.wait_for([](const test::VtScreen& v) { return v.contains("<S>ave <C>ancel"); })) << type.term;
+    pty.send("c");
+    EXPECT_TRUE(pty.wait_for([](const test::VtScreen& v) { return v.contains("Changes NOT saved"); })) << type.term;
+    pty.send("x");
+    EXPECT_EQ(pty.wait_for_exit(), 0) << type.term;
+    EXPECT_FALSE(pty.screen().mouse_reports()) << type.term;
+    return pty.output();
+}
+
+class MouseModes : public testing::TestWithParam<TerminalType> {};
+
+// The screens stay as they are to the byte: the mouse adds its modes, on
+// before the first frame and off at the end, and nothing else, and only
+// where the type's description has a mouse.
+TEST_P(MouseModes, AreAllTheMouseAddsToWhatTheProgramWrites) {
+    const TerminalType& type = GetParam();
+    if (!test::capabilities_of(type.term)) GTEST_SKIP() << "no description of " << type.term << " here";
+    const std::string with = whole_output(type, true);
+    const std::string without = whole_output(type, false);
+    if (test::string_of(type.term, "kmous").empty()) {
+        EXPECT_EQ(with, without) << type.term << " has no mouse";
+        return;
+    }
+    std::string rest = with;
+    for (const std::string_view modes : {console::mouse_reports_on, console::mouse_reports_off}) {
+        const auto at = rest.find(modes);
+        ASSERT_NE(at, std::string::npos) << type.term;
+        rest.erase(at, modes.size());
+        EXPECT_EQ(rest.find(modes), std::string::npos) << type.term << ": once";
+    }
+    EXPECT_LT(with.find(console::mouse_reports_on), with.find("Host 3.20b")) << type.term;
+    EXPECT_EQ(rest, without) << type.term;
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalTypes, MouseModes, testing::ValuesIn(terminal_types),
+                         [](const auto& type) { return std::string(type.param.name); });
 
 // Without a screen of its own, a terminal keeps what a program drew unless
 // the program clears it: ended by Ctrl-C too, kelvard leaves nothing.
