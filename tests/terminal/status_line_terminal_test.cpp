@@ -33,8 +33,10 @@ bool row_is(const test::VtScreen& vt, int row, std::string_view start) {
 std::vector<std::string> answers_of(const char* program, const char* term, const std::vector<Step>& steps,
                                     int rows = 25, bool ends = true) {
     test::Game game;
-    test::PtySession session({test::built_program(program).string(), game.dir.path().string()}, game.dir.path(),
-                             {.term = term, .rows = rows});
+    // Without the mouse: its mode sequences are what the mouse's own tests
+    // count, and the files were kept before there was a mouse.
+    test::PtySession session({test::built_program(program).string(), "--no-mouse", game.dir.path().string()},
+                             game.dir.path(), {.term = term, .rows = rows});
     std::vector<std::string> answers;
     std::size_t taken = 0;
     for (const Step& step : steps) {
