@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "base/failure.hpp"
+#include "console/lock_wait_on_screen.hpp"
 #include "console/mouse.hpp"
 #include "console/run_program.hpp"
 #include "files/directory_lock.hpp"
@@ -51,33 +52,15 @@ std::optional<PageAction> pointed_action(Editor& e, const console::MouseEvent& m
     return std::nullopt;
 }
 
-/// While another program saves this game, S says so on the prompt row,
-/// which is given back as it was once the wait is over.
-class LockWaitOnPromptRow : public files::LockWait {
-public:
-    explicit LockWaitOnPromptRow(console::Console& con) : con_(con) {}
-
-    void begin(const std::filesystem::path& /*folder*/) override {
-        kept_ = con_.screen();
-        con_.set_colour(colour::prompt);
-        con_.move_cursor(prompt_row, 1);
-        con_.write_blanks(console::screen_columns);
-        con_.move_cursor(prompt_row, 1);
-        con_.write_text(lock_wait_message);
-    }
-    bool wait(int fd, std::chrono::milliseconds timeout) override { return con_.wait_readable(fd, timeout); }
-    void end() override {
-        if (kept_) con_.restore_screen(*kept_);
-        kept_.reset();
-    }
-
-private:
-    static constexpr int prompt_row = 23;
-    static constexpr std::string_view lock_wait_message =
-        " Another program is saving this game: waiting for it to finish";
-    console::Console& con_;
-    std::optional<console::Screen> kept_;
-};
+/// While another program saves this game, S says so on the prompt row.
+void show_lock_wait(console::Console& con) {
+    constexpr int prompt_row = 23;
+    con.set_colour(colour::prompt);
+    con.move_cursor(prompt_row, 1);
+    con.write_blanks(console::screen_columns);
+    con.move_cursor(prompt_row, 1);
+    con.write_text(" Another program is saving this game: waiting for it to finish");
+}
 
 [[noreturn]] void save_and_end(Editor& e) {
     auto& con = e.console;
@@ -85,7 +68,7 @@ private:
     con.move_cursor(22, 10);
     con.set_colour(colour::saved_message);
     {
-        LockWaitOnPromptRow wait(con);
+        console::LockWaitOnScreen wait(con, show_lock_wait);
         const files::LockWaitScope waiting(wait);
         const files::DirectoryLock lock(files::folder_of(files::locate_file(e.directory, record_file_name)));
         // Nothing of what another program saved meanwhile is lost: it

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/lock_wait_on_screen.hpp"
 #include "console/mouse.hpp"
 #include "files/byte_file.hpp"
 #include "files/directory_lock.hpp"
@@ -27,32 +28,12 @@ namespace {
 }
 
 /// While another program saves this game, S says so where the list asks
-/// for a race, which is given back as it was once the wait is over.
-class LockWaitOnPromptRow : public files::LockWait {
-public:
-    explicit LockWaitOnPromptRow(console::Console& con) : con_(con) {}
-
-    void begin(const std::filesystem::path& /*folder*/) override {
-        kept_ = con_.screen();
-        con_.move_cursor(prompt_row, prompt_column);
-        con_.set_colour(colour::text);
-        con_.write_text(lock_wait_message);
-    }
-    bool wait(int fd, std::chrono::milliseconds timeout) override { return con_.wait_readable(fd, timeout); }
-    void end() override {
-        if (kept_) con_.restore_screen(*kept_);
-        kept_.reset();
-    }
-
-private:
-    // Where draw_race_list writes "Choose race to change: ".
-    static constexpr int prompt_row = 21;
-    static constexpr int prompt_column = 3;
-    static constexpr std::string_view lock_wait_message =
-        "Another program is saving this game: waiting for it to finish";
-    console::Console& con_;
-    std::optional<console::Screen> kept_;
-};
+/// for a race (where draw_race_list writes "Choose race to change: ").
+void show_lock_wait(console::Console& con) {
+    con.move_cursor(21, 3);
+    con.set_colour(colour::text);
+    con.write_text("Another program is saving this game: waiting for it to finish");
+}
 
 /// RACE.NM's 682 bytes as the file holds them now, missing bytes zero;
 /// nothing when there is no file.
@@ -70,7 +51,7 @@ std::optional<race_names::NameTable> names_on_disk(const files::GameDirectory& d
 /// save replaces does, and the shell is told after the screen.
 void save(console::Console& con, const race_names::NameTable& table, const race_names::NameTable& as_read,
           const files::GameDirectory& directory) {
-    LockWaitOnPromptRow wait(con);
+    console::LockWaitOnScreen wait(con, show_lock_wait);
     const files::LockWaitScope waiting(wait);
     const auto path = files::locate_file(directory, race_names::file_name);
     const files::DirectoryLock lock(files::folder_of(path));
