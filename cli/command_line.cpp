@@ -79,6 +79,10 @@ bool CommandLine::has(std::string_view name) const {
     return std::any_of(options.begin(), options.end(), [&](const Given& g) { return g.name == name; });
 }
 
+bool CommandLine::has_other_than(std::string_view name) const {
+    return std::any_of(options.begin(), options.end(), [&](const Given& g) { return g.name != name; });
+}
+
 std::vector<std::string> CommandLine::values(std::string_view name) const {
     std::vector<std::string> v;
     for (const Given& g : options) {

@@ -54,6 +54,8 @@ struct CommandLine {
     std::optional<int> exit_status;  ///< set when the command line has ended the program
 
     [[nodiscard]] bool has(std::string_view name) const;
+    /// Whether an option other than `name` was given.
+    [[nodiscard]] bool has_other_than(std::string_view name) const;
     /// The values of every use of an option, in order.
     [[nodiscard]] std::vector<std::string> values(std::string_view name) const;
     /// The first operand; empty when there is none.

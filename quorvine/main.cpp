@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "cli/command_line.hpp"
 #include "cli/standard_streams.hpp"
 #include "console/full_screen.hpp"
@@ -80,9 +78,7 @@ int main(int argc, char** argv) {
     const auto directory = files::GameDirectory::from_operand(command_line.operand());
     // --no-mouse is the screen's own (an alias with it still scripts): any
     // other option runs without a screen.
-    const auto& given = command_line.options;
-    if (std::any_of(given.begin(), given.end(), [](const cli::Given& g) { return g.name != "no-mouse"; }))
-        return run_script(command_line, directory);
+    if (command_line.has_other_than("no-mouse")) return run_script(command_line, directory);
     const console::TerminalOptions terminal{.mouse = !command_line.has("no-mouse")};
     return console::run_on_terminal(
         program.name, [&](console::Console& con) { quorvine::run_quorvine(con, directory); }, terminal);
