@@ -1,7 +1,6 @@
 #include "console/console.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,22 +11,13 @@
 #include <new>
 #include <string>
 
+#include "base/readable.hpp"
 #include "console/run_program.hpp"
 #include "text/number_text.hpp"
 
 namespace console {
 
-bool Backend::wait_readable(int fd, Milliseconds timeout) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-        const auto left = std::max(Milliseconds{0}, std::chrono::ceil<Milliseconds>(deadline - Clock::now()));
-        pollfd ready{fd, POLLIN, 0};
-        const int result = ::poll(&ready, 1, static_cast<int>(left.count()));
-        if (result > 0) return true;
-        if (result == 0 || errno != EINTR) return false;
-    }
-}
+bool Backend::wait_readable(int fd, Milliseconds timeout) { return base::wait_readable(fd, timeout); }
 
 void Console::clear_screen() { screen_.clear(); }
 

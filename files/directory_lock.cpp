@@ -1,7 +1,6 @@
 #include "files/directory_lock.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/readable.hpp"
 #include "files/file_failure.hpp"
 #include "files/io.hpp"
 
@@ -130,16 +130,7 @@ void wait_for_lock(int fd, const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool LockWait::wait(int fd, milliseconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-        const auto left = std::max(milliseconds{0}, std::chrono::ceil<milliseconds>(deadline - Clock::now()));
-        pollfd ready{fd, POLLIN, 0};
-        const int result = ::poll(&ready, 1, static_cast<int>(left.count()));
-        if (result > 0) return true;
-        if (result == 0 || errno != EINTR) return false;
-    }
-}
+bool LockWait::wait(int fd, milliseconds timeout) { return base::wait_readable(fd, timeout); }
 
 LockWaitScope::LockWaitScope(LockWait& wait) : previous_(std::exchange(current_wait, &wait)) {}
 
