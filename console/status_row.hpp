@@ -6,6 +6,7 @@
 // it where there is room.
 
 #include <string>
+#include <string_view>
 
 #include "console/screen.hpp"
 
@@ -26,5 +27,15 @@ struct StatusRow {
         return {at < text.size() ? static_cast<unsigned char>(text[at]) : static_cast<unsigned char>(' '), colours};
     }
 };
+
+/// Code page 437's middle dot, between the parts of a rule on the row.
+inline constexpr std::string_view status_dot = " \xFA ";
+
+/// A status row's text: `before`, the game directory `directory` (the
+/// current one when empty) cut at its start to the room the rest leaves,
+/// two blanks and `after`, and `keys` at the end, so that they end at
+/// column 79.
+std::string status_text(std::string_view before, std::string_view directory, std::string_view after,
+                        std::string_view keys);
 
 }  // namespace console

@@ -9,18 +9,14 @@
 
 #include <string>
 
+#include "console/status_row.hpp"
 #include "kelvard/colours.hpp"
 #include "kelvard/editor.hpp"
 #include "kelvard/key_tables.hpp"
-#include "text/fitting.hpp"
 
 namespace kelvard {
 
 namespace {
-
-constexpr std::string_view gap = "  ";
-/// Code page 437's middle dot, between the parts of an entry's rule.
-constexpr std::string_view dot = " \xFA ";
 
 int settings_not_saved(const Editor& e) {
     const HostConfig saved = e.as_read.value_or(HostConfig{});
@@ -37,17 +33,12 @@ std::string changes_text(int count) {
 }  // namespace
 
 void show_status(const Editor& e, StatusKeys keys) {
-    const std::string page_text = " Page " + std::to_string(e.current_page) + " of " + std::to_string(page_count);
-    const std::string changes = changes_text(settings_not_saved(e));
-    // The keys end at column 79, as the line begins at column 2.
-    const std::string key_text = keys == StatusKeys::named ? console::status_hints(page_view_keys) + " " : "";
-    const std::size_t taken = page_text.size() + 2 * gap.size() + changes.size() + gap.size() + key_text.size();
-    const std::size_t room = console::screen_columns > taken ? console::screen_columns - taken : 0;
-    // The directory takes what is left, and keeps its end where it is cut.
-    const std::string directory = e.directory.text.empty() ? "current directory" : e.directory.text;
-    std::string line = page_text + std::string(gap) + text::end_that_fits(directory, room) + std::string(gap) + changes;
-    line.resize(console::screen_columns - key_text.size(), ' ');
-    e.console.set_status(line + key_text, colour::status_line);
+    const std::string page_text =
+        " Page " + std::to_string(e.current_page) + " of " + std::to_string(page_count) + "  ";
+    const std::string key_text = keys == StatusKeys::named ? console::status_hints(page_view_keys) : "";
+    e.console.set_status(
+        console::status_text(page_text, e.directory.text, changes_text(settings_not_saved(e)), key_text),
+        colour::status_line);
 }
 
 void show_entry_status(const Editor& e, const Setting& s) {
@@ -57,7 +48,8 @@ void show_entry_status(const Editor& e, const Setting& s) {
     } else {
         const std::string unit = s.kind == ValueKind::tenths ? " tenths" : "";
         line += std::to_string(s.lower) + " to " + std::to_string(s.upper) + unit;
-        line += std::string(dot) + "Enter alone stores " + std::to_string(s.lower) + std::string(dot);
+        line += std::string(console::status_dot) + "Enter alone stores " + std::to_string(s.lower) +
+                std::string(console::status_dot);
         // No number below 0 can be typed: with a lower limit of 0 only the upper one is ever applied.
         line += s.lower == 0 ? "larger numbers become " + std::to_string(s.upper) : "others become the nearer limit";
     }

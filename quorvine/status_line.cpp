@@ -5,17 +5,13 @@
 
 #include <string>
 
+#include "console/status_row.hpp"
 #include "quorvine/key_tables.hpp"
 #include "quorvine/name_editor.hpp"
-#include "text/fitting.hpp"
 
 namespace quorvine {
 
 namespace {
-
-constexpr std::string_view gap = "  ";
-/// Code page 437's middle dot, between the parts of an entry's rule.
-constexpr std::string_view dot = " \xFA ";
 
 int races_not_saved(const race_names::NameTable& table, const race_names::NameTable& as_read) {
     int count = 0;
@@ -37,22 +33,16 @@ std::string races_text(int count) {
 
 void show_status(console::Console& con, const files::GameDirectory& directory, const race_names::NameTable& table,
                  const race_names::NameTable& as_read, StatusKeys keys) {
-    const std::string races = races_text(races_not_saved(table, as_read));
-    // The keys end at column 79, as the line begins at column 2.
-    const std::string key_text = keys == StatusKeys::named ? console::status_hints(race_list_keys) + " " : "";
-    const std::size_t taken = 1 + gap.size() + races.size() + gap.size() + key_text.size();
-    const std::size_t room = console::screen_columns > taken ? console::screen_columns - taken : 0;
-    // The directory takes what is left, and keeps its end where it is cut.
-    const std::string shown = directory.text.empty() ? "current directory" : directory.text;
-    std::string line = " " + text::end_that_fits(shown, room) + std::string(gap) + races;
-    line.resize(console::screen_columns - key_text.size(), ' ');
-    con.set_status(line + key_text, colour::status_line);
+    const std::string key_text = keys == StatusKeys::named ? console::status_hints(race_list_keys) : "";
+    con.set_status(console::status_text(" ", directory.text, races_text(races_not_saved(table, as_read)), key_text),
+                   colour::status_line);
 }
 
 void show_entry_status(console::Console& con, const NameEntry& entry) {
     const std::string width = std::to_string(race_names::layouts[static_cast<std::size_t>(entry.form)].width);
-    con.set_status(" " + std::to_string(shortest_name) + " to " + width + " characters" + std::string(dot) +
-                       "fewer keep the old name" + std::string(dot) + "a comma only in double quotes",
+    con.set_status(" " + std::to_string(shortest_name) + " to " + width + " characters" +
+                       std::string(console::status_dot) + "fewer keep the old name" + std::string(console::status_dot) +
+                       "a comma only in double quotes",
                    colour::status_line);
 }
 
