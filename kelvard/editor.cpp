@@ -24,9 +24,7 @@ namespace kelvard {
 namespace {
 
 void show_page(Editor& e, int page_number) {
-    e.current_page = page_number;
-    e.current_line = e.remembered_line[static_cast<std::size_t>(page_number)];
-    draw_page(e);
+    show_line(e, page_number, e.remembered_line[static_cast<std::size_t>(page_number)]);
 }
 
 void move_line(Editor& e, int step) {
